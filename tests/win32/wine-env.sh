@@ -9,10 +9,12 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 
 veskaro_wine_here=$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")
 
-# Sets WINEPREFIX to the prefix for `purpose` (unit, e2e), under /tmp;
+# Sets WINEPREFIX to the prefix for `purpose` (unit, e2e), under
+# VESKARO_WINE_ROOT (/tmp unless set, so that two checkouts can test at once);
 # `owner`, a folder, tells the prefixes of one purpose apart.
 veskaro_wine_use_prefix() {
-  export WINEPREFIX="/tmp/veskaro-wine-$(id -u)-$1"
+  mkdir -p "${VESKARO_WINE_ROOT:-/tmp}"
+  export WINEPREFIX="${VESKARO_WINE_ROOT:-/tmp}/veskaro-wine-$(id -u)-$1"
   [ -z "${2:-}" ] || WINEPREFIX="$WINEPREFIX-$(printf '%s' "$2" | cksum | cut -d' ' -f1)"
 }
 
