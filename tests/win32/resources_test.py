@@ -132,8 +132,13 @@ def check_manifest(exe, entries):
     ids = [e.attrib for e in root.iter("{urn:schemas-microsoft-com:asm.v1}assemblyIdentity")]
     controls = [i for i in ids if i.get("name") == "Microsoft.Windows.Common-Controls"]
     expect("Common Controls version", [c.get("version") for c in controls], ["6.0.0.0"])
+    # Per monitor, version 2 first; before Windows 10 1607 only dpiAware is
+    # read, where "true/pm" is per monitor on 8.1 and system aware before.
     aware = [e.text for e in root.iter() if e.tag.endswith("}dpiAware")]
-    expect("declared DPI awareness", aware, ["true"])
+    expect("declared DPI awareness before Windows 10", aware, ["true/pm"])
+    awareness = [[v.strip().lower() for v in e.text.split(",")]
+                 for e in root.iter() if e.tag.endswith("}dpiAwareness")]
+    expect("declared DPI awareness", awareness, [["permonitorv2", "permonitor"]])
 
 
 def main(exe):
