@@ -51,39 +51,45 @@ def wait_for(what, probe, timeout=TIMEOUT, interval=0.05):
 class Shot:
     """One screenshot of the whole screen."""
 
-    def __init__(self, data):
-        self.data = data
+    def __init__(self, data, width=SCREEN[0]):
+        self.data, self.width = data, width
 
     def pixel(self, x, y):
-        i = (y * SCREEN[0] + x) * 3
+        i = (y * self.width + x) * 3
         return tuple(self.data[i:i + 3])
 
     def area(self, left, top, width, height):
         """The pixels of a rectangle, row by row, as one bytes object."""
         rows = []
         for y in range(top, top + height):
-            i = (y * SCREEN[0] + left) * 3
+            i = (y * self.width + left) * 3
             rows.append(self.data[i:i + width * 3])
         return b"".join(rows)
 
 
 class Picture:
-    """The canvas's 448 x 336 pixels."""
+    """The canvas's pixels: 448 x 336 unless the desktop is scaled."""
 
-    def __init__(self, data):
-        self.data = data
+    def __init__(self, data, size=CANVAS[2:]):
+        self.data, self.size = data, size
 
     def __eq__(self, other):
         return self.data == other.data
 
     def pixel(self, x, y):
-        i = (y * CANVAS[2] + x) * 3
+        i = (y * self.size[0] + x) * 3
         return tuple(self.data[i:i + 3])
 
-    def black(self, area=(0, 0, CANVAS[2], CANVAS[3])):
-        left, top, width, height = area
-        return sum(1 for y in range(top, top + height) for x in range(left, left + width)
-                   if self.pixel(x, y) == BLACK)
+    def black(self, area=None):
+        left, top, width, height = area or (0, 0, *self.size)
+        rows = b"".join(self.data[((top + y) * self.size[0] + left) * 3:
+                                  ((top + y) * self.size[0] + left + width) * 3]
+                        for y in range(height))
+        # A pixel is black where the OR of its three channels is 0; big
+        # integers OR all of them at once, which a large canvas needs.
+        channels = [int.from_bytes(rows[c::3], "big") for c in range(3)]
+        n = len(rows) // 3
+        return (channels[0] | channels[1] | channels[2]).to_bytes(n, "big").count(0)
 
     def white(self):
         return self.data == bytes([255]) * len(self.data)
@@ -107,12 +113,14 @@ class Session:
         self.env.update(WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
         for name in ("VESKARO_FAIL_ALLOCATION", "VESKARO_FAIL_WINDOW"):
             self.env.pop(name, None)
+        self.screen = tuple(int(n) for n in self.env.get("SCREEN", "1024x768").split("x"))
 
     def screenshot(self):
         data = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"],
                               env=self.env, check=True, capture_output=True).stdout
-        check(len(data) == SCREEN[0] * SCREEN[1] * 3, "screenshot of the wrong size")
-        return Shot(data)
+        check(len(data) == self.screen[0] * self.screen[1] * 3,
+              "screenshot of the wrong size")
+        return Shot(data, self.screen[0])
 
     def windows(self):
         """The desktop's visible, titled top-level windows, as the probe sees them."""
@@ -178,14 +186,17 @@ def pointer_image(display):
         x11.XCloseDisplay(d)
 
 
-def hand_image():
-    """The program's pointer as drawn in resources/hand-32.png."""
-    data = subprocess.run(["convert", HAND, "-depth", "8", "rgba:-"], check=True,
+def hand_image(size=32):
+    """The program's pointer as drawn in resources/hand-<size>.png."""
+    path = HAND.replace("hand-32", f"hand-{size}")
+    data = subprocess.run(["convert", path, "-depth", "8", "rgba:-"], check=True,
                           capture_output=True).stdout
-    return tuple("".join(classify(data[(y * 32 + x) * 4 + 3],
-                                  int.from_bytes(data[(y * 32 + x) * 4:(y * 32 + x) * 4 + 3],
-                                                 "big"))
-                         for x in range(32)) for y in range(32))
+
+    def at(x, y):
+        i = (y * size + x) * 4
+        return classify(data[i + 3], int.from_bytes(data[i:i + 3], "big"))
+
+    return tuple("".join(at(x, y) for x in range(size)) for y in range(size))
 
 
 class Program:
