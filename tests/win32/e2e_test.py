@@ -279,8 +279,11 @@ class Window:
         info = self.session.window(TITLE)
         return info and info["focus"] and info["focus"]["text"]
 
-    def wait_drawn(self, area, what):
-        return wait_for(what, lambda: (lambda p: p if p.black(area) else None)(self.picture()))
+    def wait_drawn(self, points, what):
+        """The picture once a stroke through `points` is drawn up to its last
+        point: ink in its box alone may be the first pieces of it."""
+        return wait_for(what, lambda: (lambda p: p if p.pixel(*points[-1]) == BLACK else None)(
+            self.picture()))
 
 
 def line(a, b, steps):
@@ -350,16 +353,16 @@ def case_geometry(session, window):
 def case_focus_at_start(session, window):
     check(window.focus() == "clear", f"focus at start on {window.focus()!r}")
     window.stroke(S)
-    before = window.wait_drawn(box(S), "stroke S")
+    before = window.wait_drawn(S, "stroke S")
     # Enter clicks nothing and moves no focus; T shows that it has been handled.
     window.key("Return")
     window.stroke(T)
-    after = window.wait_drawn(box(T), "stroke T after Enter")
+    after = window.wait_drawn(T, "stroke T after Enter")
     check(after.part(box(S)) == before.part(box(S)), "Enter changed the canvas")
     # Space clicks "clear".
     window.key("space")
     window.stroke(U)
-    picture = window.wait_drawn(box(U), "stroke U after Space")
+    picture = window.wait_drawn(U, "stroke U after Space")
     check(picture.black(box(S)) == 0 and picture.black(box(T)) == 0,
           "Space did not clear the canvas")
     window.key("Escape")
@@ -384,7 +387,7 @@ def replayed(window, drawn):
 
 def case_tab_and_space(session, window):
     window.stroke(S)
-    drawn = window.wait_drawn(box(S), "stroke S")
+    drawn = window.wait_drawn(S, "stroke S")
     window.key("Tab")
     wait_for("focus on play after Tab", lambda: window.focus() == "play")
     window.key("space")
@@ -395,7 +398,7 @@ def case_tab_and_space(session, window):
     wait_for("the canvas cleared by Space", lambda: window.picture().white())
     # Two Tabs go round the cycle of two back to "clear".
     window.stroke(T)
-    window.wait_drawn(box(T), "stroke T")
+    window.wait_drawn(T, "stroke T")
     window.key("Tab", "Tab", "space")
     wait_for("the canvas cleared after two Tabs", lambda: window.picture().white())
     window.key("Escape")
@@ -436,7 +439,7 @@ def case_clear_during_playback(session, window):
     # Back in Ready: a new stroke draws, and nothing of the old one comes back.
     stroke = line((10, 320), (430, 330), 12)
     window.stroke(stroke)
-    picture = window.wait_drawn(box(stroke), "a stroke after clear")
+    picture = window.wait_drawn(stroke, "a stroke after clear")
     check(picture.black() == picture.black(box(stroke)),
           "the replay went on after clear")
     window.key("Escape")
@@ -451,7 +454,7 @@ def case_double_click(session, window):
         args += ["sleep", 0.01, "mousemove", *window.at(x, y, CANVAS)]
     session.xdotool(*args, "mouseup", 1)
     window.stroke(U)
-    picture = window.wait_drawn(box(U), "stroke U after the double click")
+    picture = window.wait_drawn(U, "stroke U after the double click")
     drag = (p[0] + 8, p[1] - 6, q[0] - p[0], 13)
     check(picture.black(drag) == 0, "the drag after a double click drew a line")
     window.key("Escape")
@@ -460,7 +463,7 @@ def case_double_click(session, window):
 def case_close_by_escape(session, window):
     window.key("shift+Escape")
     window.stroke(U)
-    window.wait_drawn(box(U), "stroke U after Shift+Esc")
+    window.wait_drawn(U, "stroke U after Shift+Esc")
     window.key("Escape")
 
 
@@ -468,7 +471,7 @@ def case_close_by_alt_f4(session, window):
     # In the middle of a stroke, the button still held.
     session.xdotool("mousemove", *window.at(*S[0], CANVAS), "mousedown", 1, "mousemove",
                     *window.at(*S[-1], CANVAS))
-    window.wait_drawn(box(S), "the stroke in progress")
+    window.wait_drawn(S, "the stroke in progress")
     window.key("alt+F4")
     session.program.exit_code()
     session.xdotool("mouseup", 1)
