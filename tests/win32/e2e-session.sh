@@ -3,10 +3,9 @@
 # a fresh Wine prefix with a virtual desktop, 1024 x 768 unless given, on its
 # own Xvfb of the same size. Its settings go to <state>/session.env for the
 # tests to read. With dpi, the desktop's LogPixels becomes <type> <value>
-# (REG_DWORD 144, REG_SZ abc, or none for no setting) and Wine starts anew,
-# since it reads the setting once.
+# (REG_DWORD 144, say) and Wine starts anew, since it reads the setting once.
 #   e2e-session.sh start <state> <veskaro_probe.exe> [<width>x<height>]
-#   e2e-session.sh dpi <state> <veskaro_probe.exe> <type> [<value>]
+#   e2e-session.sh dpi <state> <veskaro_probe.exe> <type> <value>
 #   e2e-session.sh stop <state>
 set -euo pipefail
 . "$(dirname "$(readlink -f "$0")")/wine-env.sh"
@@ -60,15 +59,12 @@ start() {
 }
 
 dpi() {
-  local type=$1 value=${2:-}
+  local type=$1 value=$2
   load
   "$VESKARO_WINESERVER" -k 2>/dev/null || true
   "$VESKARO_WINESERVER" -w
-  if [ "$type" = none ]; then
-    wine_alone reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f || true
-  else
-    wine_alone reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t "$type" /d "$value" /f
-  fi >>"$state/dpi.log" 2>&1
+  wine_alone reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t "$type" /d "$value" /f \
+    >>"$state/dpi.log" 2>&1
   "$VESKARO_WINESERVER" -k
   "$VESKARO_WINESERVER" -w
   veskaro_wine_warm_up -p

@@ -32,8 +32,8 @@ def device_rect(rect, dpi):
 
 
 def start(session, *setting):
-    """The program on a desktop whose LogPixels is `setting` (type and value),
-    with Wine started anew."""
+    """The program on a desktop whose LogPixels is `setting`, a registry
+    type and value, with Wine started anew."""
     subprocess.run(["bash", os.path.join(HERE, "e2e-session.sh"), "dpi", session.folder,
                     session.probe_exe, *setting], check=True, stdin=subprocess.DEVNULL,
                    stdout=subprocess.DEVNULL, timeout=e2e.TIMEOUT * 2)
