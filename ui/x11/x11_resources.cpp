@@ -9,18 +9,18 @@ namespace veskaro::x11 {
 
 namespace {
 
-CursorOwner MakeHand(const Connection& c) {
+CursorOwner MakeHand(const Connection& c, const art::HandImage& hand) {
   Display* d = c.display();
   auto bitmap = [&](const unsigned char* bits) {
     return PixmapOwner(
         d, XCreateBitmapFromData(d, c.root(), reinterpret_cast<const char*>(bits),
-                                 art::kHandWidth, art::kHandHeight));
+                                 hand.size, hand.size));
   };
-  const PixmapOwner source = bitmap(art::kHandBits), mask = bitmap(art::kHandMaskBits);
+  const PixmapOwner source = bitmap(hand.bits), mask = bitmap(hand.maskBits);
   XColor black{}, white{};
   white.red = white.green = white.blue = 0xFFFF;
   return CursorOwner(d, XCreatePixmapCursor(d, source.get(), mask.get(), &black, &white,
-                                            art::kHandHotX, art::kHandHotY));
+                                            hand.hotX, hand.hotY));
 }
 
 std::string AllCaptions(const WindowDescription& description) {
@@ -33,7 +33,7 @@ std::string AllCaptions(const WindowDescription& description) {
 
 Resources::Resources(const Connection& connection, const WindowDescription& description)
     : palette_(connection),
-      hand_(MakeHand(connection)),
+      hand_(MakeHand(connection, art::kHands[0])),
       arrow_(connection.display(), XCreateFontCursor(connection.display(), XC_left_ptr)),
       captions_(OpenFontFor(connection, AllCaptions(description))),
       text_(connection, shade::kText) {}
