@@ -1,0 +1,176 @@
+// The program at the desktop's scale: the DPI from Xft.dpi (xrdb) or from an
+// XSETTINGS manager (xsettingsd), and bad settings taken as 96. At s = dpi / 96
+// every place, size, the pen and the pointer are device pixels = round(logical × s);
+// input and replay still meet on the same pixels.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/e2e/harness/cursor.h"
+#include "tests/e2e/harness/ink.h"
+#include "tests/e2e/harness/layout.h"
+#include "tests/e2e/harness/outcome.h"
+#include "tests/e2e/harness/pen.h"
+#include "tests/e2e/harness/program_test.h"
+#include "tests/e2e/harness/wait.h"
+#include "tests/e2e/harness/windows.h"
+
+namespace veskaro::e2e {
+namespace {
+
+constexpr int kScreenWidth = 2048, kScreenHeight = 1536;
+
+struct ScaleCase {
+  std::string name;
+  std::string resources;  // for xrdb
+  std::string xsettings;  // for xsettingsd
+  double dpi;             // what the program should take
+  WindowManager manager = WindowManager::Absent;
+  friend std::ostream& operator<<(std::ostream& out, const ScaleCase& c) {
+    return out << c.name;
+  }
+};
+
+class ScaleTest : public ProgramTestWithParam<ScaleCase> {
+ protected:
+  Session& StartScaled() {
+    const ScaleCase& c = GetParam();
+    return Start({.manager = c.manager,
+                  .desktop = {kScreenWidth, kScreenHeight, c.resources, c.xsettings},
+                  .dpi = c.dpi});
+  }
+  Rect Scaled(const Rect& r) {
+    const Session& s = session();
+    return {s.Scaled(r.x), s.Scaled(r.y), s.Scaled(r.width), s.Scaled(r.height)};
+  }
+};
+
+Rect Ring(const Rect& r) { return {r.x - 1, r.y - 1, r.width + 2, r.height + 2}; }
+
+int OutsideCount(const Image& image, Rgb colour, const Rect& inner) {
+  return image.Count(colour, Ring(inner)) - image.Count(colour, inner);
+}
+
+int RingPixels(const Rect& r) { return 2 * (r.width + r.height) + 4; }
+
+// Without a window manager the client area stands where a frame of 3, 3, 22, 3
+// scaled would put it, inside an outer rectangle of 502 × 441 scaled, centred.
+TEST_P(ScaleTest, WindowPlacedAndSizedAtScale) {
+  Session& s = StartScaled();
+  const Rect client = s.ClientOnScreen();
+  EXPECT_GE(client.width, s.Scaled(472));
+  EXPECT_GE(client.height, s.Scaled(408));
+  if (GetParam().manager == WindowManager::Absent) {
+    const int outerWidth = s.Scaled(502), outerHeight = s.Scaled(441);
+    const Rect expected{(kScreenWidth - outerWidth) / 2 + s.Scaled(3),
+                        (kScreenHeight - outerHeight) / 2 + s.Scaled(22),
+                        outerWidth - 2 * s.Scaled(3),
+                        outerHeight - s.Scaled(22) - s.Scaled(3)};
+    EXPECT_EQ(client, expected);
+    return;
+  }
+  // Under a manager: centred on the outer rectangle it really has.
+  Rect outer;
+  const bool centred = WaitUntil([&] {
+    const std::optional<FrameExtents> f = NetFrameExtents(s.x(), s.mainWindow());
+    const std::optional<Rect> c = RootRect(s.x(), s.mainWindow());
+    if (!f || !c) return false;
+    outer = {c->x - f->left, c->y - f->top, c->width + f->left + f->right,
+             c->height + f->top + f->bottom};
+    return outer.x == (kScreenWidth - outer.width) / 2 &&
+           outer.y == (kScreenHeight - outer.height) / 2;
+  });
+  EXPECT_TRUE(centred) << "outer rectangle " << outer;
+  EXPECT_EQ(outer.width, s.Scaled(502)) << outer;
+}
+
+TEST_P(ScaleTest, CanvasAndButtonsAtTheirScaledPlaces) {
+  Session& s = StartScaled();
+  const Image client = s.CaptureClient();
+  const Rgb background = client.At({2, 2});
+  ASSERT_NE(background, kWhite);
+  const Rect canvas = Scaled(layout::kCanvas);
+  EXPECT_TRUE(client.All(kWhite, canvas)) << canvas;
+  EXPECT_EQ(OutsideCount(client, background, canvas), RingPixels(canvas))
+      << "the canvas is not at " << canvas;
+  for (const Rect& declared : {layout::kClear, layout::kPlay}) {
+    const Rect button = Scaled(declared);
+    EXPECT_LE(button.bottom(), client.height() - 1) << "cut off: " << button;
+    EXPECT_LT(client.Count(background, button), button.width * button.height)
+        << "nothing drawn at " << button;
+    EXPECT_EQ(OutsideCount(client, background, button), RingPixels(button))
+        << "the button at " << button << " is not drawn exactly there";
+  }
+}
+
+// Focus on "clear" at start, a stroke replayed to the same pixels, both
+// buttons clicked near their far corners, and the pen's band.
+TEST_P(ScaleTest, StrokeReplayAndButtonsAtScale) {
+  Session& s = StartScaled();
+  pen().Stroke(Line({40, 60}, {400, 60}, 20));
+  s.input().Tap(XK_space);  // the focused button: "clear"
+  ExpectClicked(s, pen(), s.CaptureCanvas(), Clicked::Clear);
+
+  const Path row = Line({40, 150}, {400, 150}, 20);
+  Path zigzag = Line({60, 200}, {200, 280}, 15);
+  for (const Point& p : Line({210, 270}, {380, 190}, 15)) zigzag.push_back(p);
+  pen().Stroke(row);
+  pen().Stroke(zigzag);
+  const Image drawn = s.CaptureCanvas();
+
+  // The band across the horizontal row, away from its joints.
+  const int column = s.Scaled(215);
+  int band = 0;
+  for (int y = s.Scaled(130); y < s.Scaled(170); ++y)
+    band += drawn.At({column, y}) == kBlack;
+  EXPECT_NEAR(band, s.Scaled(4), 1) << "pen band at device column " << column;
+
+  const Rect play = Scaled(layout::kPlay);
+  s.ClickAt({play.right() - 3, play.bottom() - 3});
+  ExpectClicked(s, pen(), drawn, Clicked::Play);
+  const Rect clear = Scaled(layout::kClear);
+  s.ClickAt({clear.x + 2, clear.bottom() - 3});
+  ExpectClicked(s, pen(), drawn, Clicked::Clear);
+}
+
+// The hand nearest the scaled 32 × 32: the 64 × 64 one from 1.5 on.
+TEST_P(ScaleTest, HandPointerAtTheFittingSize) {
+  Session& s = StartScaled();
+  s.input().MoveTo(s.FromCanvas(layout::Centre({0, 0, 448, 336})));
+  const bool large = GetParam().dpi >= 144;
+  const int size = large ? 64 : 32, xhot = large ? 12 : 6, yhot = large ? 2 : 1;
+  PointerImage seen;
+  EXPECT_TRUE(WaitUntil([&] {
+    seen = CurrentCursor(s.x());
+    return seen.width == size && seen.height == size && seen.xhot == xhot &&
+           seen.yhot == yhot && seen.BlackAndWhite();
+  })) << "pointer "
+      << seen.width << "x" << seen.height << " hot spot (" << seen.xhot << ", "
+      << seen.yhot << ")";
+}
+
+const std::string kXft = "Xft.dpi: ";
+const std::string kXSettingsDpi = "Xft/DPI ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Scales, ScaleTest,
+    ::testing::Values(
+        ScaleCase{"Xrdb96", kXft + "96", "", 96},
+        ScaleCase{"Xrdb120", kXft + "120", "", 120},
+        ScaleCase{"Xrdb144", kXft + "144", "", 144},
+        ScaleCase{"Xrdb192", kXft + "192", "", 192},
+        ScaleCase{"XrdbFractional120_5", kXft + "120.5", "", 120.5},
+        ScaleCase{"XSettings168", "", kXSettingsDpi + std::to_string(168 * 1024), 168},
+        ScaleCase{"XrdbBeforeXSettings", kXft + "144",
+                  kXSettingsDpi + std::to_string(192 * 1024), 144},
+        ScaleCase{"Openbox144", kXft + "144", "", 144, WindowManager::Openbox},
+        ScaleCase{"NoSetting", "", "", 96}, ScaleCase{"XrdbZero", kXft + "0", "", 96},
+        ScaleCase{"XrdbNegative", kXft + "-144", "", 96},
+        ScaleCase{"XrdbAbsurd", kXft + "1920", "", 96},
+        ScaleCase{"XrdbNotANumber", kXft + "large", "", 96},
+        ScaleCase{"XSettingsZero", "", kXSettingsDpi + "0", 96}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace veskaro::e2e
