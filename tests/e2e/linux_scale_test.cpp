@@ -44,6 +44,12 @@ class ScaleTest : public ProgramTestWithParam<ScaleCase> {
     const Session& s = session();
     return {s.Scaled(r.x), s.Scaled(r.y), s.Scaled(r.width), s.Scaled(r.height)};
   }
+  // Esc, as a user ends it: exit code 0 and nothing on standard error.
+  void EndWithEsc() {
+    session().input().Tap(XK_Escape);
+    EXPECT_EQ(session().program().WaitForExit(), 0);
+    EXPECT_EQ(session().program().Errors(), "");
+  }
 };
 
 Rect Ring(const Rect& r) { return {r.x - 1, r.y - 1, r.width + 2, r.height + 2}; }
@@ -68,7 +74,7 @@ TEST_P(ScaleTest, WindowPlacedAndSizedAtScale) {
                         outerWidth - 2 * s.Scaled(3),
                         outerHeight - s.Scaled(22) - s.Scaled(3)};
     EXPECT_EQ(client, expected);
-    return;
+    return EndWithEsc();
   }
   // Under a manager: centred on the outer rectangle it really has.
   Rect outer;
@@ -83,6 +89,7 @@ TEST_P(ScaleTest, WindowPlacedAndSizedAtScale) {
   });
   EXPECT_TRUE(centred) << "outer rectangle " << outer;
   EXPECT_EQ(outer.width, s.Scaled(502)) << outer;
+  EndWithEsc();
 }
 
 TEST_P(ScaleTest, CanvasAndButtonsAtTheirScaledPlaces) {
@@ -102,6 +109,7 @@ TEST_P(ScaleTest, CanvasAndButtonsAtTheirScaledPlaces) {
     EXPECT_EQ(OutsideCount(client, background, button), RingPixels(button))
         << "the button at " << button << " is not drawn exactly there";
   }
+  EndWithEsc();
 }
 
 // Focus on "clear" at start, a stroke replayed to the same pixels, both
@@ -132,6 +140,7 @@ TEST_P(ScaleTest, StrokeReplayAndButtonsAtScale) {
   const Rect clear = Scaled(layout::kClear);
   s.ClickAt({clear.x + 2, clear.bottom() - 3});
   ExpectClicked(s, pen(), drawn, Clicked::Clear);
+  EndWithEsc();
 }
 
 // The hand nearest the scaled 32 × 32: the 64 × 64 one from 1.5 on.
@@ -148,6 +157,7 @@ TEST_P(ScaleTest, HandPointerAtTheFittingSize) {
   })) << "pointer "
       << seen.width << "x" << seen.height << " hot spot (" << seen.xhot << ", "
       << seen.yhot << ")";
+  EndWithEsc();
 }
 
 const std::string kXft = "Xft.dpi: ";
@@ -171,6 +181,39 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{"XrdbNotANumber", kXft + "large", "", 96},
         ScaleCase{"XSettingsZero", "", kXSettingsDpi + "0", 96}),
     [](const auto& info) { return info.param.name; });
+
+// The fatal box grows with the scale too: its OK button is 80 x 26 scaled,
+// where a click on its far corner dismisses it.
+class FatalBoxScaleTest : public ProgramTestWithParam<int> {};
+
+TEST_P(FatalBoxScaleTest, OkButtonScaledAndClickable) {
+  const int dpi = GetParam();
+  Session& s =
+      Start({.build = Build::Faults,
+             .environment = {{"VESKARO_FAIL_WINDOW", "1"}},
+             .desktop = {kScreenWidth, kScreenHeight, kXft + std::to_string(dpi), ""},
+             .dpi = static_cast<double>(dpi)},
+            false);
+  const Window box = s.WaitForWindowTitled(layout::kFatalCaption);
+  const std::vector<Window> children = Children(s.x(), box);
+  ASSERT_EQ(children.size(), 1u) << "the box has no single OK button";
+  const std::optional<Rect> ok = RootRect(s.x(), children.front());
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(ok->width, s.Scaled(80));
+  EXPECT_EQ(ok->height, s.Scaled(26));
+  const std::optional<Rect> whole = RootRect(s.x(), box);
+  ASSERT_TRUE(whole);
+  EXPECT_GE(whole->width, s.Scaled(200));
+  s.input().MoveTo({ok->right() - 2, ok->bottom() - 2});
+  s.input().Press();
+  s.input().Release();
+  EXPECT_EQ(s.program().WaitForExit(), 255);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, FatalBoxScaleTest, ::testing::Values(96, 144, 192),
+                         [](const auto& info) {
+                           return "Dpi" + std::to_string(info.param);
+                         });
 
 }  // namespace
 }  // namespace veskaro::e2e
