@@ -5,6 +5,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "tests/e2e/harness/cursor.h"
@@ -27,6 +28,7 @@ struct ScaleCase {
   std::string xsettings;  // for xsettingsd
   double dpi;             // what the program should take
   WindowManager manager = WindowManager::Absent;
+  int titleFontSize = 0;  // openbox's, for a title bar taller than 22 pixels
   friend std::ostream& operator<<(std::ostream& out, const ScaleCase& c) {
     return out << c.name;
   }
@@ -37,7 +39,8 @@ class ScaleTest : public ProgramTestWithParam<ScaleCase> {
   Session& StartScaled() {
     const ScaleCase& c = GetParam();
     return Start({.manager = c.manager,
-                  .desktop = {kScreenWidth, kScreenHeight, c.resources, c.xsettings},
+                  .desktop = {kScreenWidth, kScreenHeight, c.resources, c.xsettings,
+                              c.titleFontSize},
                   .dpi = c.dpi});
   }
   Rect Scaled(const Rect& r) {
@@ -58,7 +61,15 @@ int OutsideCount(const Image& image, Rgb colour, const Rect& inner) {
   return image.Count(colour, Ring(inner)) - image.Count(colour, inner);
 }
 
-int RingPixels(const Rect& r) { return 2 * (r.width + r.height) + 4; }
+// The pixels of the one-pixel ring around `r` that lie within `bounds`.
+int RingPixels(const Rect& r, const Rect& bounds) {
+  const auto area = [&](const Rect& a) {
+    const int w = std::min(a.right(), bounds.right()) - std::max(a.x, bounds.x);
+    const int h = std::min(a.bottom(), bounds.bottom()) - std::max(a.y, bounds.y);
+    return std::max(w, 0) * std::max(h, 0);
+  };
+  return area(Ring(r)) - area(r);
+}
 
 // Without a window manager the client area stands where a frame of 3, 3, 22, 3
 // scaled would put it, inside an outer rectangle of 502 × 441 scaled, centred.
@@ -89,6 +100,12 @@ TEST_P(ScaleTest, WindowPlacedAndSizedAtScale) {
   });
   EXPECT_TRUE(centred) << "outer rectangle " << outer;
   EXPECT_EQ(outer.width, s.Scaled(502)) << outer;
+  if (GetParam().titleFontSize > 0) {
+    // The case in point: the frame forbids the declared outer height.
+    EXPECT_GT(outer.height, s.Scaled(441)) << outer;
+  } else {
+    EXPECT_EQ(outer.height, s.Scaled(441)) << outer;
+  }
   EndWithEsc();
 }
 
@@ -99,14 +116,16 @@ TEST_P(ScaleTest, CanvasAndButtonsAtTheirScaledPlaces) {
   ASSERT_NE(background, kWhite);
   const Rect canvas = Scaled(layout::kCanvas);
   EXPECT_TRUE(client.All(kWhite, canvas)) << canvas;
-  EXPECT_EQ(OutsideCount(client, background, canvas), RingPixels(canvas))
+  EXPECT_EQ(OutsideCount(client, background, canvas), RingPixels(canvas, client.Bounds()))
       << "the canvas is not at " << canvas;
   for (const Rect& declared : {layout::kClear, layout::kPlay}) {
     const Rect button = Scaled(declared);
-    EXPECT_LE(button.bottom(), client.height() - 1) << "cut off: " << button;
+    // At the smallest client area a frame allows, the buttons reach its edge.
+    EXPECT_LE(button.bottom(), client.height()) << "cut off: " << button;
     EXPECT_LT(client.Count(background, button), button.width * button.height)
         << "nothing drawn at " << button;
-    EXPECT_EQ(OutsideCount(client, background, button), RingPixels(button))
+    EXPECT_EQ(OutsideCount(client, background, button),
+              RingPixels(button, client.Bounds()))
         << "the button at " << button << " is not drawn exactly there";
   }
   EndWithEsc();
@@ -175,6 +194,9 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{"XrdbBeforeXSettings", kXft + "144",
                   kXSettingsDpi + std::to_string(192 * 1024), 144},
         ScaleCase{"Openbox144", kXft + "144", "", 144, WindowManager::Openbox},
+        ScaleCase{"OpenboxTallTitle96", "", "", 96, WindowManager::Openbox, 28},
+        ScaleCase{"OpenboxTallTitle144", kXft + "144", "", 144, WindowManager::Openbox,
+                  28},
         ScaleCase{"NoSetting", "", "", 96}, ScaleCase{"XrdbZero", kXft + "0", "", 96},
         ScaleCase{"XrdbNegative", kXft + "-144", "", 96},
         ScaleCase{"XrdbAbsurd", kXft + "1920", "", 96},

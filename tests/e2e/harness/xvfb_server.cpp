@@ -127,6 +127,16 @@ void XvfbServer::StartXSettings() {
 
 void XvfbServer::StartOpenbox() {
   Launch launch;
+  if (desktop_.titleFontSize > 0) {
+    std::filesystem::create_directories(folder() / "config" / "openbox");
+    const std::string size = std::to_string(desktop_.titleFontSize);
+    std::ofstream(folder() / "config" / "openbox" / "rc.xml")
+        << "<?xml version=\"1.0\"?>\n"
+        << "<openbox_config xmlns=\"http://openbox.org/3.4/rc\"><theme>\n"
+        << "<font place=\"ActiveWindow\"><size>" << size << "</size></font>\n"
+        << "<font place=\"InactiveWindow\"><size>" << size << "</size></font>\n"
+        << "</theme></openbox_config>\n";
+  }
   launch.argv = {VESKARO_E2E_OPENBOX};
   // Its own cache and settings folders keep parallel managers apart.
   launch.environment = {{"DISPLAY", display_},

@@ -15,6 +15,7 @@ struct Desktop {
   int width = 1024, height = 768;
   std::string resources;  // loaded with xrdb when not empty, e.g. "Xft.dpi: 192"
   std::string xsettings;  // an xsettingsd configuration, run when not empty
+  int titleFontSize = 0;  // openbox's title font in points, when not 0: tall titles
 };
 
 // A private Xvfb on a display of its own (1024 x 768 x 24 unless told), so
