@@ -204,6 +204,26 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{"XSettingsZero", "", kXSettingsDpi + "0", 96}),
     [](const auto& info) { return info.param.name; });
 
+// A scale that makes the window larger than the screen: it still starts,
+// centred, reaching past the screen's edges, and ends as usual.
+class OversizeScaleTest : public ProgramTest {};
+
+TEST_F(OversizeScaleTest, WindowLargerThanTheScreenStartsCentred) {
+  Session& s = Start({.desktop = {1024, 768, kXft + "480", ""}, .dpi = 480}, false);
+  const Window main = s.WaitForWindowTitled(layout::kTitle);
+  const std::optional<Rect> client = RootRect(s.x(), main);
+  ASSERT_TRUE(client);
+  const int outerWidth = s.Scaled(502), outerHeight = s.Scaled(441);
+  EXPECT_EQ(
+      *client,
+      (Rect{(1024 - outerWidth) / 2 + s.Scaled(3), (768 - outerHeight) / 2 + s.Scaled(22),
+            outerWidth - 2 * s.Scaled(3), outerHeight - s.Scaled(22) - s.Scaled(3)}));
+  ASSERT_TRUE(WaitUntil([&] { return HasKeyboardFocus(s.x(), main); }));
+  s.input().Tap(XK_Escape);
+  EXPECT_EQ(s.program().WaitForExit(), 0);
+  EXPECT_EQ(s.program().Errors(), "");
+}
+
 // The fatal box grows with the scale too: its OK button is 80 x 26 scaled,
 // where a click on its far corner dismisses it.
 class FatalBoxScaleTest : public ProgramTestWithParam<int> {};
