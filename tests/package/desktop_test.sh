@@ -26,7 +26,8 @@ for metainfo in "$root"/usr/share/metainfo/*.metainfo.xml; do
     picture=$images/$(basename "$url")
     actual=$(identify -format '%wx%h' "$picture" 2>/dev/null) || actual="no such picture"
     [ "$actual" = "$size" ] || fail "screenshot $url is $size; $picture: $actual"
-  done < <(sed -n 's:.*<image type="source" width="\([0-9]*\)" height="\([0-9]*\)">\(.*\)</image>.*:\1x\2 \3:p' "$metainfo")
+  done < <(sed -n 's:.*<image type="source" width="\([0-9]*\)" height="\([0-9]*\)">\(.*\)</image>.*:\1x\2 \3:p' \
+    "$metainfo")
 done
 
 exec=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")

@@ -127,19 +127,16 @@ class Prefix:
                         WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
         self.log = open(os.path.join(state, "wine.log"), "ab")
         # The server stays until close(), so the prefix's services start once.
-        self.run("/usr/lib/wine/wineserver64" if os.path.exists("/usr/lib/wine/wineserver64")
-                 else "/usr/lib/wine/wineserver", "-p", wine=False)
-        self.wine("cmd", "/c", "exit")
+        subprocess.run(["bash", "-c", f'. "{WINE_ENV}" && veskaro_wine_warm_up -p'],
+                       env=self.env, check=True)
         self.user = next(d for d in os.listdir(os.path.join(self.path, "drive_c/users"))
                          if d != "Public")
 
-    def run(self, *args, wine=True, timeout=120):
+    def wine(self, *args, timeout=120):
         # Output to a file: Wine's services inherit it, and a pipe would never end.
-        return subprocess.run([WINE, *args] if wine else list(args), env=self.env,
-                              stdin=subprocess.DEVNULL, stdout=self.log,
-                              stderr=subprocess.STDOUT, timeout=timeout).returncode
-
-    wine = run
+        return subprocess.run([WINE, *args], env=self.env, stdin=subprocess.DEVNULL,
+                              stdout=self.log, stderr=subprocess.STDOUT,
+                              timeout=timeout).returncode
 
     def drive_c(self, *parts):
         return os.path.join(self.path, "drive_c", *parts)
@@ -172,7 +169,8 @@ class Prefix:
         with open(path, "wb") as out:
             subprocess.run([WINE, probe], env=self.env, stdin=subprocess.DEVNULL, stdout=out,
                            stderr=subprocess.DEVNULL, timeout=TIMEOUT, check=True)
-        return json.load(open(path, encoding="utf-8"))
+        with open(path, encoding="utf-8") as f:
+            return json.load(f)
 
     def close(self):
         if self.path:
@@ -196,7 +194,8 @@ def shortcuts(prefix):
 
 def check_refuses_32_bit(msi):
     conditions = {row["Condition"]: row["Description"] for row in msi_table(msi, "LaunchCondition")}
-    check("Installed OR VersionNT64" in conditions, f"no launch condition on 64-bit Windows: {conditions}")
+    check("Installed OR VersionNT64" in conditions,
+          f"no launch condition on 64-bit Windows: {conditions}")
     message = conditions.get("Installed OR VersionNT64", "")
     check("64" in message and TITLE in message, f"the 32-bit refusal says {message!r}")
     template = subprocess.run(["msiinfo", "suminfo", msi], check=True, capture_output=True,
@@ -218,7 +217,8 @@ def check_installed(prefix, exe, icon, product_code):
           f"Start-menu shortcuts: {links}")
     target, strings = shell_link(links[0])
     check(target == INSTALLED + r"\veskaro.exe", f"the shortcut points at {target}")
-    check(strings.get("folder", "").rstrip("\\") == INSTALLED, f"the shortcut starts in {strings.get('folder')}")
+    folder = strings.get("folder", "").rstrip("\\")
+    check(folder == INSTALLED, f"the shortcut starts in {folder}")
     shown = strings.get("icon", "")
     check(shown and open(prefix.unix(shown), "rb").read() == open(icon, "rb").read(),
           f"the shortcut's icon {shown!r} is not the program's")

@@ -45,5 +45,6 @@ for package in $named; do
   echo "readme: made $package"
 done
 for kind in deb zip msi; do
-  grep -q "\.$kind\$" <<<"$named" || { echo "readme: the Install section names no .$kind" >&2; exit 1; }
+  grep -q "\.$kind\$" <<<"$named" ||
+    { echo "readme: the Install section names no .$kind" >&2; exit 1; }
 done
