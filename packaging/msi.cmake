@@ -5,6 +5,10 @@
 # codepage is 936 (Simplified Chinese, which Windows Installer converts from on
 # every system).
 set(stage ${CPACK_TEMPORARY_DIRECTORY})
+# One product code per version: the same version installed again is the same
+# product, which Windows Installer repairs instead of adding a second.
+string(UUID product_code NAMESPACE ${CPACK_VESKARO_UPGRADE_CODE}
+       NAME "veskaro ${CPACK_PACKAGE_VERSION}" TYPE SHA1 UPPER)
 set(msi ${CPACK_TOPLEVEL_DIRECTORY}/veskaro-${CPACK_PACKAGE_VERSION}-x64.msi)
 file(COPY ${CPACK_VESKARO_ICON} DESTINATION ${stage})
 
@@ -17,7 +21,7 @@ endfunction()
 
 file(REMOVE ${msi})
 run(${CPACK_VESKARO_WIXL} --arch x64 -D Version=${CPACK_PACKAGE_VERSION}
-    -D UpgradeCode=${CPACK_VESKARO_UPGRADE_CODE} -D ProductCode=${CPACK_VESKARO_PRODUCT_CODE}
+    -D UpgradeCode=${CPACK_VESKARO_UPGRADE_CODE} -D ProductCode=${product_code}
     -o ${msi} ${CPACK_VESKARO_WXS})
 
 file(WRITE ${stage}/_ForceCodepage.idt "\r\n\r\n936\t_ForceCodepage\r\n")

@@ -18,8 +18,6 @@ set(CPACK_VESKARO_ICON ${PROJECT_SOURCE_DIR}/resources/veskaro.ico)
 # Permanent: every version of the installer carries it, so that a later one
 # finds and replaces an earlier one.
 set(CPACK_VESKARO_UPGRADE_CODE 6D3C0F1E-9B52-4C2A-8E7D-51A4B2C3D4E5)
-string(UUID CPACK_VESKARO_PRODUCT_CODE NAMESPACE ${CPACK_VESKARO_UPGRADE_CODE}
-       NAME "veskaro ${PROJECT_VERSION}" TYPE SHA1 UPPER)
 
 # CRLF, so that Notepad on Windows 7 shows the lines too.
 set(doc ${PROJECT_BINARY_DIR}/packaging)

@@ -3,11 +3,13 @@ a virtual desktop on its own Xvfb: a silent install puts the tested
 veskaro.exe and the licence in Program Files, one Start-menu shortcut that
 names the exe and carries the program's icon, and one "Apps & features" entry;
 the installed program starts and ends with Esc; a second install of the same
-version repairs and duplicates nothing; the uninstall leaves no file and no
-registry value of its own behind. The refusal on 32-bit Windows is checked in
-the database, since no 32-bit Wine is at hand.
+version repairs and duplicates nothing; a later version, made from the same
+files, replaces it; the uninstall leaves no file and no registry value of its
+own behind. The refusal on 32-bit Windows is checked in the database, since no
+32-bit Wine is at hand.
 
 usage: msi_test.py <veskaro-x.y.z-x64.msi> <veskaro.exe> <veskaro.ico> <probe.exe> <state folder>
+                   <cmake> <CPackConfig.cmake>
 """
 
 import json
@@ -23,7 +25,7 @@ WINE_ENV = os.path.join(HERE, "../win32/wine-env.sh")
 LICENCE = os.path.join(HERE, "../../LICENSE")
 WINE = "/usr/lib/wine/wine64"
 TITLE = "Veskaro 动画录制"
-VERSION = "1.0.0"
+VERSION, LATER = "1.0.0", "1.0.1"
 PUBLISHER = "The Veskaro developers"
 INSTALLED = r"C:\Program Files\Veskaro"
 START_MENUS = [  # the machine's and the user's; Wine puts even per-machine ones in the second
@@ -203,7 +205,22 @@ def check_refuses_32_bit(msi):
     check(re.search(r"^Template: x64;", template, re.M), f"not an x64 package: {template}")
 
 
-def check_installed(prefix, exe, icon, product_code):
+def later_msi(cmake, config, exe, state):
+    """The installer of a later version, made by the build's own script."""
+    stage, out = os.path.join(state, "later-stage"), os.path.join(state, "later")
+    for folder in (stage, out):
+        subprocess.run(["rm", "-rf", folder], check=True)
+        os.makedirs(folder)
+    for source, name in ((exe, "veskaro.exe"), (LICENCE, "LICENSE.txt")):
+        with open(source, "rb") as f, open(os.path.join(stage, name), "wb") as g:
+            g.write(f.read())
+    subprocess.run([cmake, f"-DCONFIG={config}", f"-DVERSION={LATER}", f"-DSTAGE={stage}",
+                    f"-DOUT={out}", "-P", os.path.join(HERE, "later_msi.cmake")],
+                   check=True, stdout=subprocess.DEVNULL)
+    return os.path.join(out, f"veskaro-{LATER}-x64.msi")
+
+
+def check_installed(prefix, exe, icon, product_code, version=VERSION):
     installed = prefix.unix(INSTALLED + r"\veskaro.exe")
     check(os.path.isfile(installed), "no veskaro.exe in Program Files")
     check(open(installed, "rb").read() == open(exe, "rb").read(),
@@ -227,7 +244,7 @@ def check_installed(prefix, exe, icon, product_code):
     entries = [k for k in keys if k.startswith(UNINSTALL + "\\")
                and (k, f'"DisplayName"="{TITLE}"') in values]
     check(entries == [f"{UNINSTALL}\\{product_code}"], f"uninstall entries: {entries}")
-    for value in (f'"DisplayName"="{TITLE}"', f'"DisplayVersion"="{VERSION}"',
+    for value in (f'"DisplayName"="{TITLE}"', f'"DisplayVersion"="{version}"',
                   f'"Publisher"="{PUBLISHER}"'):
         check((entries[0], value) in values, f"the uninstall entry lacks {value}")
     # "Apps & features" takes an installer's icon from its product registration.
@@ -266,7 +283,7 @@ def check_starts_and_ends(prefix, probe):
         program.stderr.close()
 
 
-def check_removed(prefix, files_before, values_before, values_installed, product_code,
+def check_removed(prefix, files_before, values_before, values_installed, product_codes,
                   upgrade_code):
     # Windows Installer's own cache folder, which Windows always has, may stay.
     left = sorted(prefix.files() - files_before - {os.path.join("windows", "Installer")})
@@ -278,18 +295,31 @@ def check_removed(prefix, files_before, values_before, values_installed, product
     check(added, "the install added no registry values")
     left = sorted(added & values)
     check(not left, f"registry values left behind: {left}")
-    ids = [product_code, packed(product_code), packed(upgrade_code)]
+    ids = [c for code in product_codes for c in (code, packed(code))] + [packed(upgrade_code)]
     left = sorted(k for k in keys if any(i.upper() in k.upper() for i in ids))
     check(not left, f"registry keys left behind: {left}")
 
 
-def main(msi, exe, icon, probe, state):
+def product(msi):
     properties = {row["Property"]: row["Value"] for row in msi_table(msi, "Property")}
-    product_code, upgrade_code = properties["ProductCode"], properties["UpgradeCode"]
+    return properties["ProductCode"], properties["UpgradeCode"]
+
+
+def windows_path(path):
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def main(msi, exe, icon, probe, state, cmake, config):
+    product_code, upgrade_code = product(msi)
     check_refuses_32_bit(msi)
     prefix = Prefix(state)
-    windows_msi = "Z:" + os.path.abspath(msi).replace("/", "\\")
+    windows_msi = windows_path(msi)
     try:
+        later = later_msi(cmake, config, exe, state)
+        later_code, later_upgrade_code = product(later)
+        check(later_code != product_code and later_upgrade_code == upgrade_code,
+              f"{LATER} is {later_code}, {later_upgrade_code}; {VERSION} is {product_code}, "
+              f"{upgrade_code}")
         prefix.start()
         files_before = prefix.files()
         values_before, _ = prefix.registry()
@@ -298,9 +328,12 @@ def main(msi, exe, icon, probe, state):
         check_starts_and_ends(prefix, probe)
         check(prefix.wine("msiexec", "/i", windows_msi, "/qn") == 0, "the second msiexec /i failed")
         check_installed(prefix, exe, icon, product_code)
-        check(prefix.wine("msiexec", "/x", windows_msi, "/qn") == 0, "msiexec /x failed")
-        check_removed(prefix, files_before, values_before, values_installed, product_code,
-                      upgrade_code)
+        check(prefix.wine("msiexec", "/i", windows_path(later), "/qn") == 0,
+              f"installing {LATER} over {VERSION} failed")
+        check_installed(prefix, exe, icon, later_code, LATER)
+        check(prefix.wine("msiexec", "/x", windows_path(later), "/qn") == 0, "msiexec /x failed")
+        check_removed(prefix, files_before, values_before, values_installed,
+                      [product_code, later_code], upgrade_code)
     except Failure as failure:
         print(f"msi: {failure}", file=sys.stderr)
         return 1
@@ -311,4 +344,4 @@ def main(msi, exe, icon, probe, state):
 
 
 if __name__ == "__main__":
-    sys.exit(main(*sys.argv[1:6]))
+    sys.exit(main(*sys.argv[1:8]))
