@@ -7,7 +7,8 @@ VESKARO_RUN_PACKAGES="fonts-wqy-microhei"
 VESKARO_TEST_PACKAGES="xvfb openbox x11-utils x11-xserver-utils xsettingsd xdotool imagemagick
   g++-mingw-w64-x86-64-posix wine64 fonts-wine icoutils googletest
   clang-14 libclang-rt-14-dev valgrind
-  lintian desktop-file-utils appstream dpkg-dev zip unzip python3"
+  lintian desktop-file-utils appstream dpkg-dev devscripts zip unzip python3
+  wixl msitools"
 
 # Installs the packages that are missing when run as root; otherwise names
 # the one command that would and fails.
