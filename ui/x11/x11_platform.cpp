@@ -1,12 +1,13 @@
 #include "ui/x11/x11_platform.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
 #include <cstdlib>
 
-#include <fontconfig/fontconfig.h>
-
 #include "ui/timer.h"
 #include "ui/window_description.h"
+#include "ui/x11/x11_accessible.h"
 #include "ui/x11/x11_connection.h"
 #include "ui/x11/x11_event_loop.h"
 #include "ui/x11/x11_fatal_box.h"
@@ -64,12 +65,14 @@ class X11Platform::Backend final : public EventSink {
 
   void DestroyWindows() noexcept {
     if (!form_) return;
+    if (accessibility_) accessibility_->Detach();
     if (events_ != nullptr) events_->Raise(ControlId::MainWindow, Event::WillBeDestroyed);
     timer_.OnWindowDestroyed();
     form_.reset();
   }
   void Release() noexcept {
     DestroyWindows();
+    accessibility_.reset();
     resources_.reset();
     if (!connection_) return;
     connection_.reset();
@@ -86,6 +89,7 @@ class X11Platform::Backend final : public EventSink {
   // EventSink
   void Dispatch(XEvent& event) override {
     if (!form_) return;  // events for windows that are gone
+    if (event.type == Expose) painted_ = true;
     form_->Dispatch(event);
     if (form_->closed()) Close();
   }
@@ -93,6 +97,22 @@ class X11Platform::Backend final : public EventSink {
     if (events_ != nullptr) events_->Raise(ControlId::Clock1, Event::Tick);
   }
   bool Finished() const override { return finished_; }
+  // Accessibility comes after the first paint, so that start-up never waits
+  // for it, and it is asked only once.
+  void Settle() override {
+    if (!form_) return;
+    if (painted_ && !accessibilityAsked_) {
+      accessibilityAsked_ = true;
+      accessibility_ = Accessibility::Start(*connection_, *form_);
+    }
+    if (accessibility_) accessibility_->Show();
+  }
+  void AddWaits(std::vector<pollfd>& fds, std::int64_t& limit) override {
+    if (accessibility_) accessibility_->AddWaits(fds, limit);
+  }
+  void AfterWait(std::span<const pollfd> fds) override {
+    if (accessibility_ && events_ != nullptr) accessibility_->AfterWait(fds, *events_);
+  }
 
  private:
   Resources& EnsureResources() {
@@ -114,6 +134,10 @@ class X11Platform::Backend final : public EventSink {
   std::unique_ptr<Form> form_;
   EventDispatcher* events_ = nullptr;
   bool finished_ = false;
+  bool painted_ = false;
+  bool accessibilityAsked_ = false;
+  // Last, so that it goes first: its callbacks use the connection.
+  std::unique_ptr<Accessibility> accessibility_;
 };
 
 X11Platform::X11Platform() : backend_(std::make_unique<Backend>()) {}
