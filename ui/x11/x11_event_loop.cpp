@@ -33,7 +33,7 @@ void Wait(int fd, const TickSchedule& schedule, EventSink& sink,
   if (ppoll(fds.data(), fds.size(), limit, nullptr) < 0) {
     for (pollfd& f : fds) f.revents = 0;
   }
-  sink.AfterWait(std::span<const pollfd>(fds).subspan(1));
+  sink.AfterWait(fds);
 }
 
 }  // namespace

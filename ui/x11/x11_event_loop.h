@@ -21,7 +21,8 @@ class EventSink {
   // Once the waiting events are handled, outside any handler.
   virtual void Settle() {}
   // More descriptors to wait on beside the connection, and a shorter limit
-  // (nanoseconds; -1 for none); then, after the wait, what became of them.
+  // (nanoseconds; -1 for none); then, after the wait, what became of them
+  // (all the descriptors, the connection's first, as AddWaits left them).
   virtual void AddWaits(std::vector<pollfd>& /*fds*/, std::int64_t& /*limit*/) {}
   virtual void AfterWait(std::span<const pollfd> /*fds*/) {}
 
