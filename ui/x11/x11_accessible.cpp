@@ -90,11 +90,20 @@ bool Accessibility::Extents(int object, VeskaroAccessibleBox& box) const {
   return true;
 }
 
-void Accessibility::Show() {
+void Accessibility::Observe() {
   if (form_ == nullptr) return;
   const auto found = std::find(ids_.begin(), ids_.end(), form_->focused());
   const int focused = found == ids_.end() ? -1 : static_cast<int>(found - ids_.begin());
-  module_->show(tree_, {focused, form_->active()});
+  const VeskaroAccessibleState now{focused, form_->active()};
+  if (now.focused == observed_.focused && now.active == observed_.active) return;
+  observed_ = now;
+  steps_.push_back(now);
+}
+
+void Accessibility::Show() {
+  Observe();  // the state it starts with
+  for (const VeskaroAccessibleState& step : steps_) module_->show(tree_, step);
+  steps_.clear();
 }
 
 void Accessibility::AddWaits(std::vector<pollfd>& fds, std::int64_t& limit) {

@@ -32,7 +32,10 @@ class Accessibility {
 
   // The windows are gone; the objects have no place from now on.
   void Detach() noexcept { form_ = nullptr; }
-  // Announces what changed on the screen: focus and activation.
+  // Notes, after each event, the focus and activation it left, so that
+  // every step is announced even when several events come at once.
+  void Observe();
+  // Announces the steps noted since last time.
   void Show();
   // Adds the module's descriptors to the wait and shortens its limit
   // (nanoseconds, -1 for none) to the module's deadline.
@@ -57,6 +60,8 @@ class Accessibility {
   VeskaroAccessibleTree* tree_ = nullptr;
   std::size_t firstWait_ = 0, waitCount_ = 0;
   std::vector<ControlId> presses_;
+  VeskaroAccessibleState observed_{-1, false};
+  std::vector<VeskaroAccessibleState> steps_;
 };
 
 }  // namespace veskaro::x11

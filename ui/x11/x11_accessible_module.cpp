@@ -20,6 +20,9 @@ struct Tree {
   gint priority = 0;
   std::vector<GPollFD> waits;
   std::vector<pollfd> plain;
+  // What the bridge has been told, which lags the model until the bridge
+  // listens: it does so only once it has met the registry.
+  VeskaroAccessibleState announced{-1, false};
 };
 
 // ATK asks its toolkit for the root through class functions without
@@ -103,9 +106,9 @@ void AnnounceFocus(AtkObject* object) {
   G_GNUC_END_IGNORE_DEPRECATIONS
 }
 
-void Show(Tree& tree, VeskaroAccessibleState now) {
-  const VeskaroAccessibleState was = tree.model.state;
-  tree.model.state = now;
+void Announce(Tree& tree, VeskaroAccessibleState now) {
+  const VeskaroAccessibleState was = tree.announced;
+  tree.announced = now;
   AtkObject* frame = tree.model.objects.front();
   AtkObject* lost = ObjectAt(tree, FocusOnScreen(was));
   AtkObject* gained = ObjectAt(tree, FocusOnScreen(now));
@@ -117,6 +120,20 @@ void Show(Tree& tree, VeskaroAccessibleState now) {
     g_signal_emit_by_name(frame, now.active ? "activate" : "deactivate");
   }
   if (gained != nullptr && gained != lost) AnnounceFocus(gained);
+}
+
+void Show(Tree& tree, VeskaroAccessibleState now) {
+  tree.model.state = now;
+  if (!Listeners().empty()) Announce(tree, now);
+}
+
+// The state the bridge missed while it was not listening yet.
+void CatchUp(Tree& tree) {
+  const VeskaroAccessibleState& now = tree.model.state;
+  if (Listeners().empty()) return;
+  if (now.focused != tree.announced.focused || now.active != tree.announced.active) {
+    Announce(tree, now);
+  }
 }
 
 void Release(Tree* tree) {
@@ -190,6 +207,7 @@ __attribute__((visibility("default"))) void veskaro_accessible_dispatch(
                            static_cast<gint>(tree.waits.size()))) {
     g_main_context_dispatch(tree.context);
   }
+  a11y::CatchUp(tree);
 }
 
 __attribute__((visibility("default"))) void veskaro_accessible_show(

@@ -91,6 +91,7 @@ class X11Platform::Backend final : public EventSink {
     if (!form_) return;  // events for windows that are gone
     if (event.type == Expose) painted_ = true;
     form_->Dispatch(event);
+    if (accessibility_) accessibility_->Observe();
     if (form_->closed()) Close();
   }
   void Tick() override {

@@ -21,7 +21,8 @@ std::string Run(const std::string& command) {
   if (pipe == nullptr) throw std::runtime_error("cannot run " + command);
   std::string out;
   char buffer[512];
-  while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+  while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+    out.append(buffer, n);
   if (pclose(pipe) != 0) throw std::runtime_error("failed: " + command);
   while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
   while (!out.empty() && out.front() == ' ') out.erase(out.begin());
@@ -60,10 +61,10 @@ std::string AccessibilityBusAddress() {
 }
 
 pid_t AccessibilityBusProcess() {
-  const std::string reply = Run(
-      "dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus "
-      "/org/freedesktop/DBus org.freedesktop.DBus.GetConnectionUnixProcessID "
-      "string:org.a11y.Bus");
+  const std::string reply =
+      Run("dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus "
+          "/org/freedesktop/DBus org.freedesktop.DBus.GetConnectionUnixProcessID "
+          "string:org.a11y.Bus");
   const pid_t launcher = std::stoi(reply.substr(reply.find_last_of(' ') + 1));
   for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
     std::ifstream stat(entry.path() / "stat");

@@ -177,7 +177,8 @@ AccessibleObject AtspiClient::WaitForApplication(pid_t pid) {
     return found.has_value();
   });
   g_object_unref(desktop);
-  if (!found) throw std::runtime_error("the program never appeared on the accessibility bus");
+  if (!found)
+    throw std::runtime_error("the program never appeared on the accessibility bus");
   return *found;
 }
 
@@ -196,8 +197,8 @@ void AtspiClient::OnEvent(void* event, void* self) {
 void AtspiClient::Listen(const std::string& type) {
   if (listener_ == nullptr) {
     listener_ = atspi_event_listener_new(
-        reinterpret_cast<AtspiEventListenerCB>(reinterpret_cast<void (*)()>(OnEvent)), this,
-        nullptr);
+        reinterpret_cast<AtspiEventListenerCB>(reinterpret_cast<void (*)()>(OnEvent)),
+        this, nullptr);
   }
   GError* error = nullptr;
   if (!atspi_event_listener_register(listener_, type.c_str(), &error) || Failed(error)) {
