@@ -1,7 +1,9 @@
 #include "tests/e2e/accessible/a11y_session.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -39,14 +41,28 @@ constexpr char kLauncher[] =
 void EnterPrivateSession(int argc, char** argv) {
   if (std::getenv(kMarker) != nullptr) return;
   setenv(kMarker, "1", 1);
-  // The launcher keeps its settings in memory, not in the user's files.
+  // The launcher keeps its settings in memory, not in the user's files, and
+  // its bus's socket in a folder of this session alone (it names the socket
+  // after the display, which another session may share).
   setenv("GSETTINGS_BACKEND", "memory", 1);
+  std::string runtime =
+      (std::filesystem::temp_directory_path() / "veskaro-a11y-XXXXXX").string();
+  if (mkdtemp(runtime.data()) == nullptr) throw std::runtime_error("no private folder");
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   std::vector<char*> args{const_cast<char*>("dbus-run-session"), const_cast<char*>("--")};
   for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
   args.push_back(nullptr);
-  execvp(args[0], args.data());
-  std::perror("dbus-run-session");
-  std::exit(127);
+  const pid_t child = fork();
+  if (child == 0) {
+    execvp(args[0], args.data());
+    std::perror("dbus-run-session");
+    _exit(127);
+  }
+  int status = 0;
+  while (child > 0 && waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  std::filesystem::remove_all(runtime);
+  std::exit(child > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : 1);
 }
 
 void SetAccessibilityEnabled(bool enabled) {
@@ -80,8 +96,9 @@ pid_t AccessibilityBusProcess() {
 
 void CallAndVanish(const std::string& busName, const std::string& path,
                    const std::string& method, const std::string& arguments) {
-  Run("dbus-send --address=" + Quoted(AccessibilityBusAddress()) +
-      " --dest=" + Quoted(busName) + " " + Quoted(path) + " " + method + " " + arguments);
+  static const std::string address = AccessibilityBusAddress();
+  Run("dbus-send --address=" + Quoted(address) + " --dest=" + Quoted(busName) + " " +
+      Quoted(path) + " " + method + " " + arguments);
 }
 
 }  // namespace veskaro::e2e

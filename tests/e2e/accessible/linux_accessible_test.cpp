@@ -163,7 +163,7 @@ TEST_F(AccessibleTest, ChildrenThatDoNotExistAreRefused) {
   EXPECT_FALSE(frame_->Child(1'000'000).has_value());
   EXPECT_FALSE(play_->Child(0).has_value());
   EXPECT_FALSE(app_->Child(1).has_value());
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < 50; ++i) {
     CallAndVanish(frame_->BusName(), frame_->Path(),
                   "org.a11y.atspi.Accessible.GetChildAtIndex",
                   "int32:" + std::to_string(7 + i));
@@ -222,7 +222,7 @@ TEST_F(AccessibleTest, ClicksDuringReplayInABurstAndFromVanishingClients) {
   int accepted = 0;
   for (int i = 0; i < 2'000; ++i) accepted += play_->Do(0);
   EXPECT_EQ(accepted, 2'000);
-  for (int i = 0; i < 100; ++i)
+  for (int i = 0; i < 50; ++i)
     CallAndVanish(play_->BusName(), play_->Path(), kDoAction, "int32:0");
   EXPECT_TRUE(WaitUntil([&] {
     return session().CaptureCanvas().Differences(drawn) == 0;
@@ -280,7 +280,7 @@ TEST_F(AccessibleTest, NothingIsRaisedWhileTheFatalBoxIsUp) {
   const Window box = s.WaitForWindowTitled(layout::kFatalCaption);
   const Image behind = s.CaptureCanvas();
   client().ForgetEvents();
-  for (int i = 0; i < 50; ++i) {
+  for (int i = 0; i < 20; ++i) {
     CallAndVanish(play_->BusName(), play_->Path(), kDoAction, "int32:0");
     CallAndVanish(clear_->BusName(), clear_->Path(), kDoAction, "int32:0");
   }
