@@ -3,6 +3,7 @@
 #include <atspi/atspi.h>
 
 #include <stdexcept>
+#include <utility>
 
 #include "tests/e2e/harness/wait.h"
 
@@ -146,7 +147,8 @@ pid_t AccessibleObject::ProcessId() const {
 }
 
 std::string AccessibleObject::BusName() const {
-  return ATSPI_OBJECT(object_)->app->bus_name;
+  const AtspiApplication* app = ATSPI_OBJECT(object_)->app;
+  return app != nullptr && app->bus_name != nullptr ? app->bus_name : "";
 }
 std::string AccessibleObject::Path() const { return ATSPI_OBJECT(object_)->path; }
 
@@ -182,15 +184,14 @@ AccessibleObject AtspiClient::WaitForApplication(pid_t pid) {
   return *found;
 }
 
+// Names are asked for later, from Pump: a call from inside the event
+// would dispatch again underneath it.
 void AtspiClient::OnEvent(void* event, void* self) {
   auto* e = static_cast<AtspiEvent*>(event);
-  std::string source;
-  if (e->source != nullptr) {
-    GError* error = nullptr;
-    gchar* name = atspi_accessible_get_name(e->source, &error);
-    source = Taken(name, error);
-  }
-  static_cast<AtspiClient*>(self)->events_.push_back({e->type, source, e->detail1});
+  static_cast<AtspiClient*>(self)->arrived_.push_back(
+      {e->type,
+       e->source ? static_cast<AtspiAccessible*>(g_object_ref(e->source)) : nullptr,
+       e->detail1});
   g_boxed_free(ATSPI_TYPE_EVENT, e);
 }
 
@@ -209,13 +210,11 @@ void AtspiClient::Listen(const std::string& type) {
 void AtspiClient::Pump() {
   while (g_main_context_iteration(nullptr, FALSE)) {
   }
-}
-
-bool AtspiClient::WaitForEvents(std::size_t count) {
-  return WaitUntil([&] {
-    Pump();
-    return events_.size() >= count;
-  });
+  for (Arrived& a : std::exchange(arrived_, {})) {
+    if (a.source == nullptr) continue;
+    const AccessibleObject source(a.source);
+    events_.push_back({{a.type, source.Name(), a.detail1}, source.BusName()});
+  }
 }
 
 std::ostream& operator<<(std::ostream& out, const AtspiClient::Seen& seen) {

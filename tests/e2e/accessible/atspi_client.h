@@ -68,16 +68,24 @@ class AtspiClient {
     int detail1;
     friend bool operator==(const Seen&, const Seen&) = default;
   };
+  struct Received {
+    Seen event;
+    std::string application;  // the sender's bus name
+  };
   // The events recorded so far, without waiting.
-  const std::vector<Seen>& events() const { return events_; }
-  // Waits until `count` events were recorded; false if they never come.
-  bool WaitForEvents(std::size_t count);
+  const std::vector<Received>& events() const { return events_; }
   void ForgetEvents() { events_.clear(); }
 
  private:
   static void OnEvent(void* event, void* self);
+  struct Arrived {
+    std::string type;
+    AtspiAccessible* source;  // a reference, or null
+    int detail1;
+  };
   AtspiEventListener* listener_ = nullptr;
-  std::vector<Seen> events_;
+  std::vector<Arrived> arrived_;
+  std::vector<Received> events_;
 };
 
 std::ostream& operator<<(std::ostream& out, const AtspiClient::Seen& seen);

@@ -48,13 +48,6 @@ std::vector<std::string> MappedOf(pid_t pid, const std::vector<std::string>& nam
   return found;
 }
 
-// The suppressions cover what the libraries allocate once for good.
-Environment ProgramEnvironment(Environment extra = {}) {
-  extra["LSAN_OPTIONS"] =
-      "suppressions=" VESKARO_A11Y_SUPPRESSIONS ":print_suppressions=0";
-  return extra;
-}
-
 // Long enough (about 130 pieces) for a replay to be watched on its way.
 Path Zigzag() {
   Path path;
@@ -79,11 +72,11 @@ class AccessibleTest : public ProgramTest {
     client().Listen(kFocused);
     client().Listen(kActivate);
     client().Listen(kDeactivate);
-    SessionOptions o = options;
-    o.environment = ProgramEnvironment(o.environment);
-    Start(o);
+    Start(options);
     app_ = std::make_unique<AccessibleObject>(
         client().WaitForApplication(session().program().pid()));
+    bus_ = app_->BusName();
+    ASSERT_NE(bus_, "");
     frame_ = std::make_unique<AccessibleObject>(*app_->Child(0));
     const std::vector<AccessibleObject> children = frame_->Children();
     ASSERT_EQ(children.size(), 3u);
@@ -92,14 +85,17 @@ class AccessibleTest : public ProgramTest {
     canvas_ = std::make_unique<AccessibleObject>(children[2]);
   }
 
-  // The events of one type, in order, once `count` of them came.
-  std::vector<AtspiClient::Seen> Events(const std::string& type, std::size_t count) {
+  // This program's events of one type, in order, once `count` of them came
+  // (or, with no count, as they are now).
+  std::vector<AtspiClient::Seen> Events(const std::string& type, std::size_t count = 0) {
     std::vector<AtspiClient::Seen> of;
     WaitUntil([&] {
       client().Pump();
       of.clear();
-      for (const auto& e : client().events()) {
-        if (e.type.rfind(type, 0) == 0) of.push_back(e);
+      for (const auto& r : client().events()) {
+        if (r.event.type.rfind(type, 0) == 0 && r.application == bus_) {
+          of.push_back(r.event);
+        }
       }
       return of.size() >= count;
     });
@@ -113,6 +109,7 @@ class AccessibleTest : public ProgramTest {
   }
 
   std::unique_ptr<AccessibleObject> app_, frame_, play_, clear_, canvas_;
+  std::string bus_;  // where the program answers
 };
 
 std::string Joined(const std::vector<std::string>& items) {
@@ -164,8 +161,7 @@ TEST_F(AccessibleTest, ChildrenThatDoNotExistAreRefused) {
   EXPECT_FALSE(play_->Child(0).has_value());
   EXPECT_FALSE(app_->Child(1).has_value());
   for (int i = 0; i < 50; ++i) {
-    CallAndVanish(frame_->BusName(), frame_->Path(),
-                  "org.a11y.atspi.Accessible.GetChildAtIndex",
+    CallAndVanish(bus_, frame_->Path(), "org.a11y.atspi.Accessible.GetChildAtIndex",
                   "int32:" + std::to_string(7 + i));
   }
   EXPECT_EQ(clear_->Name(), "clear");
@@ -222,8 +218,7 @@ TEST_F(AccessibleTest, ClicksDuringReplayInABurstAndFromVanishingClients) {
   int accepted = 0;
   for (int i = 0; i < 2'000; ++i) accepted += play_->Do(0);
   EXPECT_EQ(accepted, 2'000);
-  for (int i = 0; i < 50; ++i)
-    CallAndVanish(play_->BusName(), play_->Path(), kDoAction, "int32:0");
+  for (int i = 0; i < 50; ++i) CallAndVanish(bus_, play_->Path(), kDoAction, "int32:0");
   EXPECT_TRUE(WaitUntil([&] {
     return session().CaptureCanvas().Differences(drawn) == 0;
   })) << "the last replay never came back to the drawing";
@@ -279,10 +274,13 @@ TEST_F(AccessibleTest, NothingIsRaisedWhileTheFatalBoxIsUp) {
   pen().Stroke({{100, 30}});  // the first segment after a clear finds no storage
   const Window box = s.WaitForWindowTitled(layout::kFatalCaption);
   const Image behind = s.CaptureCanvas();
+  // The start's announcements first, so that any later one would show.
+  ASSERT_EQ(Events(kFocused, 1).size(), 1u);
+  ASSERT_EQ(Events(kActivate, 1).size(), 1u);
   client().ForgetEvents();
   for (int i = 0; i < 20; ++i) {
-    CallAndVanish(play_->BusName(), play_->Path(), kDoAction, "int32:0");
-    CallAndVanish(clear_->BusName(), clear_->Path(), kDoAction, "int32:0");
+    CallAndVanish(bus_, play_->Path(), kDoAction, "int32:0");
+    CallAndVanish(bus_, clear_->Path(), kDoAction, "int32:0");
   }
   // Asked last, answered never: the calls before it were not taken either.
   EXPECT_EQ(play_->Name(), "") << "the program answered behind its box";
@@ -290,15 +288,16 @@ TEST_F(AccessibleTest, NothingIsRaisedWhileTheFatalBoxIsUp) {
   const Image after = s.CaptureCanvas();
   EXPECT_EQ(after.Differences(behind) - after.Differences(behind, boxOnCanvas), 0)
       << "the canvas changed behind the box";
-  client().Pump();
-  EXPECT_EQ(client().events().size(), 0u) << client().events().front();
+  for (const char* type : {kFocused, kActivate, kDeactivate}) {
+    EXPECT_EQ(Events(type).size(), 0u) << type;
+  }
   s.input().Tap(XK_Return);
   EXPECT_EQ(s.program().WaitForExit(), 255);
 }
 
 TEST_F(AccessibleTest, WithAccessibilityOffNothingOfItIsLoaded) {
   SetAccessibilityEnabled(false);
-  Start({.environment = ProgramEnvironment()});
+  Start();
   pen().Fence();  // long after the first paint, when it would have come
   EXPECT_EQ(Joined(MappedOf(session().program().pid(), kStack)), "");
   EndWithEsc();
