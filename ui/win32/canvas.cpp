@@ -1,6 +1,10 @@
 #include "ui/win32/canvas.h"
 
 #include <algorithm>
+#include <string>
+
+#include "ui/accessible_name.h"
+#include "ui/win32/wide_text.h"
 
 namespace veskaro::win32 {
 
@@ -18,7 +22,10 @@ Canvas::Canvas(const CanvasSettings& settings) noexcept
 bool Canvas::Create(HINSTANCE instance, const wchar_t* className, HWND parent,
                     const Rect& rect, int id) noexcept {
   const DWORD exStyle = settings_.border ? WS_EX_CLIENTEDGE : 0;
-  CreateWindowExW(exStyle, className, L"", WS_CHILD | WS_CLIPSIBLINGS, rect.left,
+  // Its name is what screen readers call it; nothing shows it.
+  const std::wstring name =
+      Widen(AccessibleName(kWindowDescription.Control(ControlId::Canvas1)));
+  CreateWindowExW(exStyle, className, name.c_str(), WS_CHILD | WS_CLIPSIBLINGS, rect.left,
                   rect.top, rect.width, rect.height, parent,
                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this);
   return static_cast<bool>(window_);
