@@ -65,11 +65,11 @@ void EnterPrivateSession(int argc, char** argv) {
   std::exit(child > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : 1);
 }
 
-void SetAccessibilityEnabled(bool enabled) {
+void SetAccessibilityEnabled(bool enabled, bool screenReader) {
   Run(std::string(kLauncher) +
-      "org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled "
-      "variant:boolean:" +
-      (enabled ? "true" : "false"));
+      "org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:" +
+      (screenReader ? "ScreenReaderEnabled" : "IsEnabled") +
+      " variant:boolean:" + (enabled ? "true" : "false"));
 }
 
 std::string AccessibilityBusAddress() {

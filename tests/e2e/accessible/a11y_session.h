@@ -11,9 +11,9 @@ namespace veskaro::e2e {
 // again inside `dbus-run-session` unless it already is; returns otherwise.
 void EnterPrivateSession(int argc, char** argv);
 
-// The desktop's switch: the status that programs read before they start
-// their accessibility.
-void SetAccessibilityEnabled(bool enabled);
+// The desktop's switches: the status that programs read before they start
+// their accessibility (IsEnabled, or ScreenReaderEnabled with `screenReader`).
+void SetAccessibilityEnabled(bool enabled, bool screenReader = false);
 
 std::string AccessibilityBusAddress();
 // The process of the accessibility bus itself (the launcher's daemon).

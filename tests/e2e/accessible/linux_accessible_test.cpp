@@ -303,6 +303,16 @@ TEST_F(AccessibleTest, WithAccessibilityOffNothingOfItIsLoaded) {
   EndWithEsc();
 }
 
+// A screen reader that runs turns it on even where the desktop's switch is off.
+TEST_F(AccessibleTest, ScreenReaderAloneTurnsItOn) {
+  SetAccessibilityEnabled(false);
+  SetAccessibilityEnabled(true, /*screenReader=*/true);
+  Start();
+  const AccessibleObject app = client().WaitForApplication(session().program().pid());
+  EXPECT_EQ(app.Name(), "Veskaro");
+  EndWithEsc();
+}
+
 // The bus dies under the program: it draws, replays and closes as ever.
 TEST_F(AccessibleTest, ProgramGoesOnWhenTheAccessibilityBusDies) {
   StartAccessible();
