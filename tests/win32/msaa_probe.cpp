@@ -1,7 +1,8 @@
 // Reads the program's window as a screen reader does, through MSAA: for each
-// child window of the main window, the accessible object of its client area,
-// printed as one JSON array (name, role, state, default action). With
-// "press NAME" it performs that object's default action instead.
+// visible child window of the main window, the accessible object of its
+// client area, printed as one JSON array (the window's text, then the
+// object's name, role, state and default action). With "press TEXT" it
+// performs the default action of the child with that text instead.
 #include <oleacc.h>
 #include <windows.h>
 
@@ -49,7 +50,14 @@ std::string Text(HRESULT hr, BSTR text) {
   return s;
 }
 
-std::string Describe(IAccessible* a) {
+std::string WindowText(HWND window) {
+  wchar_t text[256] = {};
+  SendMessageTimeoutW(window, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text),
+                      SMTO_ABORTIFHUNG, 2000, nullptr);
+  return Utf8(text);
+}
+
+std::string Describe(HWND window, IAccessible* a) {
   VARIANT self;
   VariantInit(&self);
   self.vt = VT_I4;
@@ -65,7 +73,7 @@ std::string Describe(IAccessible* a) {
   char numbers[96];
   std::snprintf(numbers, sizeof numbers, "\"role\": %ld, \"state\": %ld",
                 role.vt == VT_I4 ? role.lVal : -1L, state.vt == VT_I4 ? state.lVal : -1L);
-  return "{\"name\": " + Json(n) + ", \"action\": " + Json(d) + ", " + numbers + "}";
+  return "{\"text\": " + Json(WindowText(window)) + ", \"name\": " + Json(n) + ", \"action\": " + Json(d) + ", " + numbers + "}";
 }
 
 }  // namespace
@@ -82,9 +90,11 @@ int wmain(int argc, wchar_t** argv) {
   for (const HWND child : children) {
     if (!IsWindowVisible(child)) continue;
     Object o;
-    if (FAILED(AccessibleObjectFromWindow(child, static_cast<DWORD>(OBJID_CLIENT),
-                                          IID_IAccessible,
-                                          reinterpret_cast<void**>(&o.accessible)))) {
+    const HRESULT hr = AccessibleObjectFromWindow(child, static_cast<DWORD>(OBJID_CLIENT),
+                                                  __uuidof(IAccessible),
+                                                  reinterpret_cast<void**>(&o.accessible));
+    if (FAILED(hr)) {
+      std::fprintf(stderr, "no accessible object: %08lx\n", static_cast<unsigned long>(hr));
       continue;
     }
     if (press) {
@@ -92,13 +102,12 @@ int wmain(int argc, wchar_t** argv) {
       VariantInit(&self);
       self.vt = VT_I4;
       self.lVal = CHILDID_SELF;
-      BSTR name = nullptr;
-      if (Text(o.accessible->get_accName(self, &name), name) == Utf8(argv[2])) {
+      if (WindowText(child) == Utf8(argv[2])) {
         status = SUCCEEDED(o.accessible->accDoDefaultAction(self)) ? 0 : 4;
       }
       continue;
     }
-    out += (out.size() > 1 ? ", " : "") + Describe(o.accessible);
+    out += (out.size() > 1 ? ", " : "") + Describe(child, o.accessible);
   }
   if (!press) std::printf("%s]\n", out.c_str());
   CoUninitialize();
