@@ -89,7 +89,10 @@ class X11Platform::Backend final : public EventSink {
   // EventSink
   void Dispatch(XEvent& event) override {
     if (!form_) return;  // events for windows that are gone
-    if (event.type == Expose) painted_ = true;
+    if (event.type == Expose &&
+        event.xexpose.window == form_->WindowOf(ControlId::Canvas1)) {
+      painted_ = true;  // the canvas is the last to show
+    }
     form_->Dispatch(event);
     if (accessibility_) accessibility_->Observe();
     if (form_->closed()) Close();
@@ -98,8 +101,8 @@ class X11Platform::Backend final : public EventSink {
     if (events_ != nullptr) events_->Raise(ControlId::Clock1, Event::Tick);
   }
   bool Finished() const override { return finished_; }
-  // Accessibility comes after the first paint, so that start-up never waits
-  // for it, and it is asked only once.
+  // Accessibility comes after the canvas's first paint, so that start-up
+  // never waits for it, and it is asked only once.
   void Settle() override {
     if (!form_) return;
     if (painted_ && !accessibilityAsked_) {
