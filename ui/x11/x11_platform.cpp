@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 #include "ui/timer.h"
 #include "ui/window_description.h"
@@ -39,6 +40,9 @@ class X11Platform::Backend final : public EventSink {
     if (Connection::ErrorCount() != errors) {
       form_.reset();
       return false;
+    }
+    for (const ControlEntry& c : kWindowDescription.controls) {
+      if (c.visible && c.kind != ControlKind::Timer) unpainted_.insert(c.id);
     }
     timer_.OnWindowCreated();
     return true;
@@ -101,8 +105,8 @@ class X11Platform::Backend final : public EventSink {
     if (events_ != nullptr) events_->Raise(ControlId::Clock1, Event::Tick);
   }
   bool Finished() const override { return finished_; }
-  // Accessibility comes after the canvas's first paint, so that start-up
-  // never waits for it, and it is asked only once.
+  // Accessibility comes after the first paint of every control, so that
+  // start-up never waits for it, and it is asked only once.
   void Settle() override {
     if (!form_) return;
     if (painted_ && !accessibilityAsked_) {
@@ -124,6 +128,12 @@ class X11Platform::Backend final : public EventSink {
       resources_ = std::make_unique<Resources>(*connection_, kWindowDescription);
     return *resources_;
   }
+  void NotePaint(Window window) {
+    for (const ControlEntry& c : kWindowDescription.controls) {
+      if (c.visible && form_->WindowOf(c.id) == window) unpainted_.erase(c.id);
+    }
+    painted_ = unpainted_.empty();
+  }
   // Closing destroys the window, and with the last window the loop ends.
   void Close() {
     DestroyWindows();
@@ -138,6 +148,7 @@ class X11Platform::Backend final : public EventSink {
   std::unique_ptr<Form> form_;
   EventDispatcher* events_ = nullptr;
   bool finished_ = false;
+  std::set<ControlId> unpainted_;
   bool painted_ = false;
   bool accessibilityAsked_ = false;
   // Last, so that it goes first: its callbacks use the connection.
