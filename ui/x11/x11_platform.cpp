@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -93,10 +94,7 @@ class X11Platform::Backend final : public EventSink {
   // EventSink
   void Dispatch(XEvent& event) override {
     if (!form_) return;  // events for windows that are gone
-    if (event.type == Expose &&
-        event.xexpose.window == form_->WindowOf(ControlId::Canvas1)) {
-      painted_ = true;  // the canvas is the last to show
-    }
+    if (event.type == Expose) NotePaint(event.xexpose.window);
     form_->Dispatch(event);
     if (accessibility_) accessibility_->Observe();
     if (form_->closed()) Close();
@@ -105,11 +103,12 @@ class X11Platform::Backend final : public EventSink {
     if (events_ != nullptr) events_->Raise(ControlId::Clock1, Event::Tick);
   }
   bool Finished() const override { return finished_; }
-  // Accessibility comes after the first paint of every control, so that
-  // start-up never waits for it, and it is asked only once.
+  // Accessibility comes a while after the first paint of every control, so
+  // that neither start-up nor the activation that follows it waits for the
+  // libraries to load, and it is asked only once.
   void Settle() override {
     if (!form_) return;
-    if (painted_ && !accessibilityAsked_) {
+    if (AccessibilityDueIn() == 0) {
       accessibilityAsked_ = true;
       accessibility_ = Accessibility::Start(*connection_, *form_);
     }
@@ -117,6 +116,8 @@ class X11Platform::Backend final : public EventSink {
   }
   void AddWaits(std::vector<pollfd>& fds, std::int64_t& limit) override {
     if (accessibility_) accessibility_->AddWaits(fds, limit);
+    const std::int64_t due = AccessibilityDueIn();
+    if (due >= 0 && (limit < 0 || due < limit)) limit = due;
   }
   void AfterWait(std::span<const pollfd> fds) override {
     if (accessibility_ && events_ != nullptr) accessibility_->AfterWait(fds, *events_);
@@ -129,10 +130,16 @@ class X11Platform::Backend final : public EventSink {
     return *resources_;
   }
   void NotePaint(Window window) {
+    if (unpainted_.empty()) return;
     for (const ControlEntry& c : kWindowDescription.controls) {
       if (c.visible && form_->WindowOf(c.id) == window) unpainted_.erase(c.id);
     }
-    painted_ = unpainted_.empty();
+    if (unpainted_.empty()) paintedAt_ = MonotonicNow();
+  }
+  // Nanoseconds until accessibility is to be asked for; -1 when not (yet).
+  std::int64_t AccessibilityDueIn() const {
+    if (accessibilityAsked_ || paintedAt_ < 0) return -1;
+    return std::max<std::int64_t>(paintedAt_ + kAccessibilityDelay - MonotonicNow(), 0);
   }
   // Closing destroys the window, and with the last window the loop ends.
   void Close() {
@@ -148,8 +155,9 @@ class X11Platform::Backend final : public EventSink {
   std::unique_ptr<Form> form_;
   EventDispatcher* events_ = nullptr;
   bool finished_ = false;
+  static constexpr std::int64_t kAccessibilityDelay = 100'000'000;  // ns
   std::set<ControlId> unpainted_;
-  bool painted_ = false;
+  std::int64_t paintedAt_ = -1;
   bool accessibilityAsked_ = false;
   // Last, so that it goes first: its callbacks use the connection.
   std::unique_ptr<Accessibility> accessibility_;
