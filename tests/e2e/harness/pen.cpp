@@ -56,6 +56,9 @@ void Pen::AwaitInk(Point p) {
 
 void Pen::Stroke(const std::vector<Point>& points) {
   PressAt(points.front());
+  // The press draws a dot; a picture taken after the stroke must hold it,
+  // also for a stroke of one point, where no later move waits for ink.
+  AwaitInk(points.front());
   for (std::size_t i = 1; i < points.size(); ++i) DrawTo(points[i]);
   Release();
 }

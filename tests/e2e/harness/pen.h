@@ -28,7 +28,8 @@ class Pen {
   void DrawTo(Point canvas, Point witness);
   // Waits until the point shows ink; throws if it never does.
   void AwaitInk(Point canvas);
-  // Press at the first point, DrawTo each further one, release at the last.
+  // Press at the first point and await its dot, DrawTo each further one,
+  // release at the last.
   void Stroke(const std::vector<Point>& points);
 
   // Returns once the program has handled everything sent before and takes
