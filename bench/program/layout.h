@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "screen.h"
+#include "tests/e2e/harness/layout.h"
 
 namespace veskaro::bench {
 
@@ -12,13 +13,21 @@ namespace veskaro::bench {
 struct Layout {
   Point canvas;  // top-left pixel of the canvas, in root coordinates
 
-  static constexpr int kCanvasWidth = 448, kCanvasHeight = 336;
+  static constexpr int kCanvasWidth = e2e::layout::kCanvas.width;
+  static constexpr int kCanvasHeight = e2e::layout::kCanvas.height;
 
   Rect canvasRect() const { return {canvas.x, canvas.y, kCanvasWidth, kCanvasHeight}; }
-  Point client() const { return {canvas.x - 24, canvas.y - 24}; }
+  Point client() const {
+    return {canvas.x - e2e::layout::kCanvas.x, canvas.y - e2e::layout::kCanvas.y};
+  }
   Point OnCanvas(int x, int y) const { return {canvas.x + x, canvas.y + y}; }
-  Rect clearButton() const { return {client().x + 128, client().y + 368, 72, 40}; }
-  Rect playButton() const { return {client().x + 256, client().y + 368, 72, 40}; }
+  Rect clearButton() const { return InClient(e2e::layout::kClear); }
+  Rect playButton() const { return InClient(e2e::layout::kPlay); }
+
+ private:
+  Rect InClient(const e2e::Rect& r) const {
+    return {client().x + r.x, client().y + r.y, r.width, r.height};
+  }
 };
 
 Point Centre(const Rect& r);
