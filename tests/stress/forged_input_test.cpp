@@ -13,7 +13,7 @@
 #include "tests/e2e/harness/layout.h"
 #include "tests/e2e/harness/program_test.h"
 #include "tests/e2e/harness/windows.h"
-#include "tests/stress/driver.h"
+#include "tests/e2e/harness/program_window.h"
 
 namespace veskaro::e2e::stress {
 namespace {

@@ -97,4 +97,15 @@ std::vector<Point> Line(Point a, Point b, int step) {
   return points;
 }
 
+std::vector<Point> Zigzag(int count) {
+  constexpr int kStep = 5, kPerRow = 84, kRowPitch = 10;
+  std::vector<Point> path;
+  for (int i = 0; i < count; ++i) {
+    const int row = i / (kPerRow + 1), column = i % (kPerRow + 1);
+    const int x = row % 2 == 0 ? column : kPerRow - column;
+    path.push_back({10 + kStep * x, 10 + kRowPitch * row + kStep * (i % 2)});
+  }
+  return path;
+}
+
 }  // namespace veskaro::e2e

@@ -49,5 +49,9 @@ class Pen {
 
 // Points from a to b, both included, about step pixels apart along the longer axis.
 std::vector<Point> Line(Point a, Point b, int step);
+// Points of a zigzag that runs in rows, left to right and back, each point a
+// pixel that the pieces before it left white; `count` of them, above the
+// fence strip.
+std::vector<Point> Zigzag(int count);
 
 }  // namespace veskaro::e2e

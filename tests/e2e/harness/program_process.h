@@ -23,6 +23,8 @@ class ProgramProcess {
   // if it is still running when the limit passes.
   std::optional<int> WaitForExit(std::chrono::milliseconds limit = kPatience);
   bool Running() { return child_->Running(); }
+  // Ends it at once with SIGKILL, for a test that means to.
+  void Kill() { child_->Kill(); }
 
   std::string Output() const;
   std::string Errors() const;

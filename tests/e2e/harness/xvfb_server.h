@@ -25,6 +25,11 @@ class XvfbServer {
 
   static constexpr int kWidth = 1024, kHeight = 768;
 
+  // Ends the server at once (SIGKILL), as a crash would. Every connection
+  // of the test to it must be closed first: Xlib ends a process whose
+  // server is lost.
+  void Kill() { server_->Kill(); }
+
  private:
   void StartServer();
   void StartOpenbox();
