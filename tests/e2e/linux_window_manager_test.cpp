@@ -8,6 +8,7 @@
 #include <X11/keysym.h>
 // clang-format on
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -204,7 +205,11 @@ TEST_F(IconTest, NetWmIconHoldsTheFiveCommittedPictures) {
                                             icon.begin() + at + 2 + count);
     const std::vector<unsigned long> committed = CommittedIcon(size);
     ASSERT_EQ(committed.size(), count) << "cannot read the committed picture";
-    EXPECT_TRUE(pixels == committed) << "the pictures differ";
+    const auto [shown, drawn] =
+        std::mismatch(pixels.begin(), pixels.end(), committed.begin());
+    EXPECT_TRUE(shown == pixels.end())
+        << "pixel " << shown - pixels.begin() << " is 0x" << std::hex << *shown
+        << ", the committed picture's 0x" << *drawn;
     at += 2 + count;
   }
   EXPECT_EQ(at, icon.size()) << "more than five pictures";
