@@ -1,21 +1,47 @@
 #!/usr/bin/env bash
 # Starts (start) or ends (stop) the session that the end-to-end tests share:
-# a fresh Wine prefix with a 1024 x 768 virtual desktop on its own Xvfb.
-# Its settings go to <state>/session.env for the tests to read.
-#   e2e-session.sh start <state> <veskaro_probe.exe> | stop <state>
+# a fresh Wine prefix with a virtual desktop, 1024 x 768 unless given, on its
+# own Xvfb of the same size. Its settings go to <state>/session.env for the
+# tests to read. With dpi, the desktop's LogPixels becomes <type> <value>
+# (REG_DWORD 144, say) and Wine starts anew, since it reads the setting once.
+#   e2e-session.sh start <state> <veskaro_probe.exe> [<width>x<height>]
+#   e2e-session.sh dpi <state> <veskaro_probe.exe> <type> <value>
+#   e2e-session.sh stop <state>
 set -euo pipefail
 . "$(dirname "$(readlink -f "$0")")/wine-env.sh"
 action=$1 state=$2 probe=${3:-}
 
+# Without a display: what does not need one shows nothing on one.
+wine_alone() { (unset DISPLAY; "$VESKARO_WINE" "$@" </dev/null); }
+
+# The hidden window that keeps the desktop up between programs.
+hold() {
+  setsid "$VESKARO_WINE" "$probe" hold </dev/null >"$state/hold.log" 2>&1 &
+}
+
+load() {
+  [ -f "$state/session.env" ] || { echo "no session in $state" >&2; exit 1; }
+  DISPLAY=$(sed -n 's/^DISPLAY=//p' "$state/session.env")
+  WINEPREFIX=$(sed -n 's/^WINEPREFIX=//p' "$state/session.env")
+  export DISPLAY WINEPREFIX
+}
+
 start() {
+  local screen=${1:-1024x768}
   rm -rf "$state"
   mkdir -p "$state"
   veskaro_wine_use_prefix e2e "$state"
   veskaro_wine_make_prefix >"$state/prefix.log" 2>&1
+  if [ "$screen" != 1024x768 ]; then
+    wine_alone reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$screen" \
+      /f >>"$state/prefix.log" 2>&1
+    "$VESKARO_WINESERVER" -k
+    "$VESKARO_WINESERVER" -w
+  fi
   # -displayfd: the server picks a free display, so parallel runs never meet.
   # -noreset: with Wine's desktop gone between two programs the server would
   # otherwise reset, and refuse the clients that come in the meantime.
-  setsid Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp \
+  setsid Xvfb -displayfd 3 -noreset -screen 0 "${screen}x24" -nolisten tcp \
     3>"$state/display" </dev/null >"$state/xvfb.log" 2>&1 &
   echo $! >"$state/xvfb.pid"
   for _ in $(seq 100); do
@@ -27,8 +53,22 @@ start() {
   # The server stays up until stop.
   veskaro_wine_warm_up -p
   # And the desktop with it: the probe holds a hidden window on it.
-  setsid "$VESKARO_WINE" "$probe" hold </dev/null >"$state/hold.log" 2>&1 &
-  printf 'DISPLAY=%s\nWINEPREFIX=%s\n' "$DISPLAY" "$WINEPREFIX" >"$state/session.env"
+  hold
+  printf 'DISPLAY=%s\nWINEPREFIX=%s\nSCREEN=%s\n' "$DISPLAY" "$WINEPREFIX" "$screen" \
+    >"$state/session.env"
+}
+
+dpi() {
+  local type=$1 value=$2
+  load
+  "$VESKARO_WINESERVER" -k 2>/dev/null || true
+  "$VESKARO_WINESERVER" -w
+  wine_alone reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t "$type" /d "$value" /f \
+    >>"$state/dpi.log" 2>&1
+  "$VESKARO_WINESERVER" -k
+  "$VESKARO_WINESERVER" -w
+  veskaro_wine_warm_up -p
+  hold
 }
 
 stop() {
@@ -40,4 +80,8 @@ stop() {
   rm -rf "$WINEPREFIX" "$WINEPREFIX.lock" "$WINEPREFIX.log"
 }
 
-"$action"
+case $action in
+  start) start "${4:-}" ;;
+  dpi) dpi "${@:4}" ;;
+  stop) stop ;;
+esac

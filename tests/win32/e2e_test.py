@@ -51,39 +51,45 @@ def wait_for(what, probe, timeout=TIMEOUT, interval=0.05):
 class Shot:
     """One screenshot of the whole screen."""
 
-    def __init__(self, data):
-        self.data = data
+    def __init__(self, data, width=SCREEN[0]):
+        self.data, self.width = data, width
 
     def pixel(self, x, y):
-        i = (y * SCREEN[0] + x) * 3
+        i = (y * self.width + x) * 3
         return tuple(self.data[i:i + 3])
 
     def area(self, left, top, width, height):
         """The pixels of a rectangle, row by row, as one bytes object."""
         rows = []
         for y in range(top, top + height):
-            i = (y * SCREEN[0] + left) * 3
+            i = (y * self.width + left) * 3
             rows.append(self.data[i:i + width * 3])
         return b"".join(rows)
 
 
 class Picture:
-    """The canvas's 448 x 336 pixels."""
+    """The canvas's pixels: 448 x 336 unless the desktop is scaled."""
 
-    def __init__(self, data):
-        self.data = data
+    def __init__(self, data, size=CANVAS[2:]):
+        self.data, self.size = data, size
 
     def __eq__(self, other):
         return self.data == other.data
 
     def pixel(self, x, y):
-        i = (y * CANVAS[2] + x) * 3
+        i = (y * self.size[0] + x) * 3
         return tuple(self.data[i:i + 3])
 
-    def black(self, area=(0, 0, CANVAS[2], CANVAS[3])):
-        left, top, width, height = area
-        return sum(1 for y in range(top, top + height) for x in range(left, left + width)
-                   if self.pixel(x, y) == BLACK)
+    def black(self, area=None):
+        left, top, width, height = area or (0, 0, *self.size)
+        rows = b"".join(self.data[((top + y) * self.size[0] + left) * 3:
+                                  ((top + y) * self.size[0] + left + width) * 3]
+                        for y in range(height))
+        # A pixel is black where the OR of its three channels is 0; big
+        # integers OR all of them at once, which a large canvas needs.
+        channels = [int.from_bytes(rows[c::3], "big") for c in range(3)]
+        n = len(rows) // 3
+        return (channels[0] | channels[1] | channels[2]).to_bytes(n, "big").count(0)
 
     def white(self):
         return self.data == bytes([255]) * len(self.data)
@@ -107,12 +113,14 @@ class Session:
         self.env.update(WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
         for name in ("VESKARO_FAIL_ALLOCATION", "VESKARO_FAIL_WINDOW"):
             self.env.pop(name, None)
+        self.screen = tuple(int(n) for n in self.env.get("SCREEN", "1024x768").split("x"))
 
     def screenshot(self):
         data = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"],
                               env=self.env, check=True, capture_output=True).stdout
-        check(len(data) == SCREEN[0] * SCREEN[1] * 3, "screenshot of the wrong size")
-        return Shot(data)
+        check(len(data) == self.screen[0] * self.screen[1] * 3,
+              "screenshot of the wrong size")
+        return Shot(data, self.screen[0])
 
     def windows(self):
         """The desktop's visible, titled top-level windows, as the probe sees them."""
@@ -178,14 +186,17 @@ def pointer_image(display):
         x11.XCloseDisplay(d)
 
 
-def hand_image():
-    """The program's pointer as drawn in resources/hand-32.png."""
-    data = subprocess.run(["convert", HAND, "-depth", "8", "rgba:-"], check=True,
+def hand_image(size=32):
+    """The program's pointer as drawn in resources/hand-<size>.png."""
+    path = HAND.replace("hand-32", f"hand-{size}")
+    data = subprocess.run(["convert", path, "-depth", "8", "rgba:-"], check=True,
                           capture_output=True).stdout
-    return tuple("".join(classify(data[(y * 32 + x) * 4 + 3],
-                                  int.from_bytes(data[(y * 32 + x) * 4:(y * 32 + x) * 4 + 3],
-                                                 "big"))
-                         for x in range(32)) for y in range(32))
+
+    def at(x, y):
+        i = (y * size + x) * 4
+        return classify(data[i + 3], int.from_bytes(data[i:i + 3], "big"))
+
+    return tuple("".join(at(x, y) for x in range(size)) for y in range(size))
 
 
 class Program:
@@ -268,8 +279,11 @@ class Window:
         info = self.session.window(TITLE)
         return info and info["focus"] and info["focus"]["text"]
 
-    def wait_drawn(self, area, what):
-        return wait_for(what, lambda: (lambda p: p if p.black(area) else None)(self.picture()))
+    def wait_drawn(self, points, what):
+        """The picture once a stroke through `points` is drawn up to its last
+        point: ink in its box alone may be the first pieces of it."""
+        return wait_for(what, lambda: (lambda p: p if p.pixel(*points[-1]) == BLACK else None)(
+            self.picture()))
 
 
 def line(a, b, steps):
@@ -339,16 +353,16 @@ def case_geometry(session, window):
 def case_focus_at_start(session, window):
     check(window.focus() == "clear", f"focus at start on {window.focus()!r}")
     window.stroke(S)
-    before = window.wait_drawn(box(S), "stroke S")
+    before = window.wait_drawn(S, "stroke S")
     # Enter clicks nothing and moves no focus; T shows that it has been handled.
     window.key("Return")
     window.stroke(T)
-    after = window.wait_drawn(box(T), "stroke T after Enter")
+    after = window.wait_drawn(T, "stroke T after Enter")
     check(after.part(box(S)) == before.part(box(S)), "Enter changed the canvas")
     # Space clicks "clear".
     window.key("space")
     window.stroke(U)
-    picture = window.wait_drawn(box(U), "stroke U after Space")
+    picture = window.wait_drawn(U, "stroke U after Space")
     check(picture.black(box(S)) == 0 and picture.black(box(T)) == 0,
           "Space did not clear the canvas")
     window.key("Escape")
@@ -374,9 +388,7 @@ def replayed(window, drawn):
 def case_tab_and_space(session, window):
     # A long replay: one of a few pieces can be over between two screenshots.
     window.stroke(LONG)
-    drawn = wait_for("the long stroke",
-                     lambda: (lambda p: p if p.pixel(*LONG[-1]) == BLACK else None)(
-                         window.picture()))
+    drawn = window.wait_drawn(LONG, "the long stroke")
     window.key("Tab")
     wait_for("focus on play after Tab", lambda: window.focus() == "play")
     window.key("space")
@@ -387,7 +399,7 @@ def case_tab_and_space(session, window):
     wait_for("the canvas cleared by Space", lambda: window.picture().white())
     # Two Tabs go round the cycle of two back to "clear".
     window.stroke(T)
-    window.wait_drawn(box(T), "stroke T")
+    window.wait_drawn(T, "stroke T")
     window.key("Tab", "Tab", "space")
     wait_for("the canvas cleared after two Tabs", lambda: window.picture().white())
     window.key("Escape")
@@ -428,7 +440,7 @@ def case_clear_during_playback(session, window):
     # Back in Ready: a new stroke draws, and nothing of the old one comes back.
     stroke = line((10, 320), (430, 330), 12)
     window.stroke(stroke)
-    picture = window.wait_drawn(box(stroke), "a stroke after clear")
+    picture = window.wait_drawn(stroke, "a stroke after clear")
     check(picture.black() == picture.black(box(stroke)),
           "the replay went on after clear")
     window.key("Escape")
@@ -443,7 +455,7 @@ def case_double_click(session, window):
         args += ["sleep", 0.01, "mousemove", *window.at(x, y, CANVAS)]
     session.xdotool(*args, "mouseup", 1)
     window.stroke(U)
-    picture = window.wait_drawn(box(U), "stroke U after the double click")
+    picture = window.wait_drawn(U, "stroke U after the double click")
     drag = (p[0] + 8, p[1] - 6, q[0] - p[0], 13)
     check(picture.black(drag) == 0, "the drag after a double click drew a line")
     window.key("Escape")
@@ -452,7 +464,7 @@ def case_double_click(session, window):
 def case_close_by_escape(session, window):
     window.key("shift+Escape")
     window.stroke(U)
-    window.wait_drawn(box(U), "stroke U after Shift+Esc")
+    window.wait_drawn(U, "stroke U after Shift+Esc")
     window.key("Escape")
 
 
@@ -460,7 +472,7 @@ def case_close_by_alt_f4(session, window):
     # In the middle of a stroke, the button still held.
     session.xdotool("mousemove", *window.at(*S[0], CANVAS), "mousedown", 1, "mousemove",
                     *window.at(*S[-1], CANVAS))
-    window.wait_drawn(box(S), "the stroke in progress")
+    window.wait_drawn(S, "the stroke in progress")
     window.key("alt+F4")
     session.program.exit_code()
     session.xdotool("mouseup", 1)
@@ -517,7 +529,7 @@ def case_fixed_frame(session, window):
     session.xdotool("mousemove", (left + right) // 2, top + 10, "click", "--repeat", 2,
                     "--delay", 80, 1)
     window.stroke(U)
-    window.wait_drawn(box(U), "stroke U after the attempts")
+    window.wait_drawn(U, "stroke U after the attempts")
     after = session.window(TITLE)
     check(tuple(after["outer"]) == OUTER and not after["minimised"],
           f"the window is now at {after['outer']}")

@@ -4,6 +4,9 @@
 // window styles and the children's texts. The tests take everything else
 // from the screen's pixels.
 // With "hold" it keeps a hidden window on the desktop instead, until ended.
+// With "dpi <dpi> <left> <top> <right> <bottom>" it tells the program's
+// window that its DPI has changed, as Windows does when the window moves to
+// a monitor of another DPI, and suggests that rectangle.
 #include <windows.h>
 
 #include <cstdio>
@@ -110,12 +113,15 @@ std::string Describe(HWND window) {
   GetWindowRect(window, &outer);
   POINT client{0, 0};
   ClientToScreen(window, &client);
+  RECT inside{};
+  GetClientRect(window, &inside);
   std::vector<std::string> children;
   EnumChildWindows(window, AddChild, reinterpret_cast<LPARAM>(&children));
   std::string list;
   for (const std::string& c : children) list += (list.empty() ? "" : ",") + c;
   return "{\"class\":" + Json(ClassOf(window)) + ",\"title\":" + Json(TextOf(window)) +
          ",\"outer\":" + Rect(outer) + ",\"client\":" + Point(client) +
+         ",\"client_size\":" + Point({inside.right, inside.bottom}) +
          ",\"active\":" + (GetForegroundWindow() == window ? "true" : "false") +
          ",\"minimised\":" + (IsIconic(window) ? "true" : "false") + ",\"style\":" +
          std::to_string(static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE))) +
@@ -144,8 +150,40 @@ int Hold() {
   return 0;
 }
 
+// WM_DPICHANGED carries a pointer to the suggested rectangle, which has to
+// lie in the receiver's memory.
+int SendDpiChanged(char** argv) {
+  const HWND window = FindWindowW(L"VeskaroMainWindow", nullptr);
+  if (window == nullptr) return 1;
+  const WORD dpi = static_cast<WORD>(std::stoi(argv[2]));
+  const RECT suggested{std::stoi(argv[3]), std::stoi(argv[4]), std::stoi(argv[5]),
+                       std::stoi(argv[6])};
+  DWORD id = 0;
+  GetWindowThreadProcessId(window, &id);
+  const HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, id);
+  if (process == nullptr) return 1;
+  void* remote =
+      VirtualAllocEx(process, nullptr, sizeof suggested, MEM_COMMIT, PAGE_READWRITE);
+  int status = 1;
+  if (remote != nullptr &&
+      WriteProcessMemory(process, remote, &suggested, sizeof suggested, nullptr)) {
+    DWORD_PTR result = 0;
+    status = SendMessageTimeoutW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                                 reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG, 5000,
+                                 &result)
+                 ? 0
+                 : 1;
+  }
+  if (remote != nullptr) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  CloseHandle(process);
+  return status;
+}
+
 int main(int argc, char** argv) {
+  // Device pixels, whatever the desktop's DPI: what the screen shows.
+  SetProcessDPIAware();
   if (argc > 1 && std::string(argv[1]) == "hold") return Hold();
+  if (argc > 6 && std::string(argv[1]) == "dpi") return SendDpiChanged(argv);
   std::vector<std::string> windows;
   EnumWindows(AddWindow, reinterpret_cast<LPARAM>(&windows));
   std::string out = "[";

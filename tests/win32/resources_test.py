@@ -65,17 +65,25 @@ def check_icons(exe, entries):
            [(s, s, 32) for s in ICON_SIZES])
 
 
+# The hand pointer's images: size, and hot spot at the tip of the finger.
+HAND_IMAGES = [(32, (6, 1)), (64, (12, 2))]
+
+
 def check_cursor(exe, entries):
     groups = [name for rtype, name, _ in entries if rtype == RT_GROUP_CURSOR]
     expect("pointer groups", groups, ["HAND_CURSOR"])
     directory = raw(exe, RT_GROUP_CURSOR, "HAND_CURSOR")
     _, kind, count = struct.unpack("<HHH", directory[:6])
-    expect("pointer group type and count", (kind, count), (2, 1))
-    w, h2, _, bits, _, image = struct.unpack("<HHHHIH", directory[6:20])
-    expect("pointer group entry (width, height, bits)", (w, h2 // 2, bits), (32, 32, 1))
-    data = raw(exe, RT_CURSOR, image)
-    expect("pointer hot spot", struct.unpack("<HH", data[:4]), (6, 1))
-    expect("pointer image (width, height, bits)", bitmap_header(data[4:]), (32, 32, 1))
+    expect("pointer group type and count", (kind, count), (2, len(HAND_IMAGES)))
+    for i, (size, hot) in enumerate(HAND_IMAGES[:count]):
+        w, h2, _, bits, _, image = struct.unpack("<HHHHIH",
+                                                 directory[6 + 14 * i:20 + 14 * i])
+        expect(f"pointer group entry {i} (width, height, bits)", (w, h2 // 2, bits),
+               (size, size, 1))
+        data = raw(exe, RT_CURSOR, image)
+        expect(f"pointer {size} hot spot", struct.unpack("<HH", data[:4]), hot)
+        expect(f"pointer {size} image (width, height, bits)", bitmap_header(data[4:]),
+               (size, size, 1))
 
 
 def version_node(data, at):
@@ -132,8 +140,13 @@ def check_manifest(exe, entries):
     ids = [e.attrib for e in root.iter("{urn:schemas-microsoft-com:asm.v1}assemblyIdentity")]
     controls = [i for i in ids if i.get("name") == "Microsoft.Windows.Common-Controls"]
     expect("Common Controls version", [c.get("version") for c in controls], ["6.0.0.0"])
+    # Per monitor, version 2 first; before Windows 10 1607 only dpiAware is
+    # read, where "true/pm" is per monitor on 8.1 and system aware before.
     aware = [e.text for e in root.iter() if e.tag.endswith("}dpiAware")]
-    expect("declared DPI awareness", aware, ["true"])
+    expect("declared DPI awareness before Windows 10", aware, ["true/pm"])
+    awareness = [[v.strip().lower() for v in e.text.split(",")]
+                 for e in root.iter() if e.tag.endswith("}dpiAwareness")]
+    expect("declared DPI awareness", awareness, [["permonitorv2", "permonitor"]])
 
 
 def main(exe):

@@ -1,33 +1,81 @@
 #include "ui/win32/canvas.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 namespace veskaro::win32 {
 
 namespace {
 
-// The pointer's name in resources/veskaro.rc.
+// The pointer's name in resources/veskaro.rc, and the sizes of its images.
 constexpr const wchar_t* kHandCursor = L"HAND_CURSOR";
+constexpr std::int32_t kHandSizes[] = {32, 64};
+
+// A geometric pen: round caps and joins, whatever its width.
+Pen MakePen(const CanvasSettings& settings, const Scale& scale) {
+  return Pen(CreatePen(PS_SOLID, scale.ToDevice(settings.penWidth),
+                       ToColorRef(settings.penColour)));
+}
+
+// The image nearest to the 32 x 32 pointer scaled, the larger on a tie;
+// drawn, never stretched.
+int HandSize(const Scale& scale) {
+  const std::int32_t wanted = scale.ToDevice(kHandSizes[0]);
+  std::int32_t best = kHandSizes[0];
+  for (const std::int32_t size : kHandSizes) {
+    if (std::abs(size - wanted) <= std::abs(best - wanted)) best = size;
+  }
+  return best;
+}
 
 }  // namespace
 
 Canvas::Canvas(const CanvasSettings& settings) noexcept
-    : settings_(settings),
-      pen_(CreatePen(PS_SOLID, settings.penWidth, ToColorRef(settings.penColour))) {}
+    : settings_(settings), pen_(MakePen(settings, scale_)) {}
 
 bool Canvas::Create(HINSTANCE instance, const wchar_t* className, HWND parent,
-                    const Rect& rect, int id) noexcept {
+                    const Rect& rect, int id, const Scale& scale) noexcept {
+  if (scale != scale_) pen_ = MakePen(settings_, scale);
+  scale_ = pictureScale_ = scale;
+  rect_ = rect;
+  const Rect r = scale.ToDevice(rect);
   const DWORD exStyle = settings_.border ? WS_EX_CLIENTEDGE : 0;
-  CreateWindowExW(exStyle, className, L"", WS_CHILD | WS_CLIPSIBLINGS, rect.left,
-                  rect.top, rect.width, rect.height, parent,
+  CreateWindowExW(exStyle, className, L"", WS_CHILD | WS_CLIPSIBLINGS, r.left, r.top,
+                  r.width, r.height, parent,
                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this);
   return static_cast<bool>(window_);
 }
 
 void Canvas::LoadPointer(HINSTANCE instance) noexcept {
+  const int size = HandSize(scale_);
   // Not LR_SHARED: the canvas owns its pointer and destroys it.
-  pointer_ = UniqueCursor(
-      static_cast<HCURSOR>(LoadImageW(instance, kHandCursor, IMAGE_CURSOR, 0, 0, 0)));
+  UniqueCursor pointer(static_cast<HCURSOR>(
+      LoadImageW(instance, kHandCursor, IMAGE_CURSOR, size, size, 0)));
+  // The old one may be showing: it gives way before it goes.
+  if (pointer_ && GetCursor() == pointer_.get()) SetCursor(pointer.get());
+  pointer_ = std::move(pointer);
+}
+
+void Canvas::Rescale(HINSTANCE instance, const Rect& rect, const Scale& scale) noexcept {
+  if (!window_) return;
+  pen_ = MakePen(settings_, scale);
+  scale_ = scale;
+  rect_ = rect;
+  const Rect r = scale.ToDevice(rect);
+  SetWindowPos(window_.get(), nullptr, r.left, r.top, r.width, r.height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  // Without a change of size no WM_SIZE came to remake the picture.
+  if (pictureScale_ != scale_) NewPicture(r.width, r.height);
+  LoadPointer(instance);
+}
+
+PointerArgs Canvas::PointerAt(LPARAM position, std::int32_t keys) const noexcept {
+  // The 16-bit position fields read unsigned, as the canvas reports them.
+  const std::int32_t x = scale_.ToLogical(LOWORD(position));
+  const std::int32_t y = scale_.ToLogical(HIWORD(position));
+  return {std::clamp(x, 0, std::max(rect_.width - 1, 0)),
+          std::clamp(y, 0, std::max(rect_.height - 1, 0)), keys};
 }
 
 LRESULT Canvas::Handle(UINT message, WPARAM w, LPARAM l) {
@@ -65,9 +113,11 @@ void Canvas::PaintBoth(Operation operation) {
 
 void Canvas::DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2,
                       std::int32_t y2) {
+  const POINT from{scale_.ToDevice(x1), scale_.ToDevice(y1)};
+  const POINT to{scale_.ToDevice(x2), scale_.ToDevice(y2)};
   PaintBoth([&](HDC dc) {
-    MoveToEx(dc, x1, y1, nullptr);
-    LineTo(dc, x2, y2);
+    MoveToEx(dc, from.x, from.y, nullptr);
+    LineTo(dc, to.x, to.y);
   });
 }
 
@@ -116,16 +166,28 @@ void Canvas::NewPicture(int width, int height) {
     MemoryDc to(screen.get());
     Selection target(to.get(), fresh.get());
     Fill(to.get(), RECT{0, 0, width, height});
-    if (picture_ && pictureSize_.cx > 0 && pictureSize_.cy > 0) {
-      MemoryDc from(screen.get());
-      Selection source(from.get(), picture_.get());
-      BitBlt(to.get(), 0, 0, std::min<int>(pictureSize_.cx, width),
-             std::min<int>(pictureSize_.cy, height), from.get(), 0, 0, SRCCOPY);
-    }
+    KeepOldPicture(to.get(), width, height);
   }
   // A refused bitmap still ends the old picture: the canvas goes on without one.
   picture_ = std::move(fresh);
   pictureSize_ = picture_ ? SIZE{width, height} : SIZE{0, 0};
+  pictureScale_ = scale_;
+}
+
+void Canvas::KeepOldPicture(HDC to, int width, int height) const {
+  if (!picture_ || pictureSize_.cx <= 0 || pictureSize_.cy <= 0) return;
+  MemoryDc from(to);
+  Selection source(from.get(), picture_.get());
+  if (pictureScale_ == scale_) {
+    BitBlt(to, 0, 0, std::min<int>(pictureSize_.cx, width),
+           std::min<int>(pictureSize_.cy, height), from.get(), 0, 0, SRCCOPY);
+    return;
+  }
+  // A new scale: the whole drawing, stretched. Shrinking keeps the black of
+  // a line where it meets the white around it, so no line is lost.
+  SetStretchBltMode(to, BLACKONWHITE);
+  StretchBlt(to, 0, 0, width, height, from.get(), 0, 0, pictureSize_.cx, pictureSize_.cy,
+             SRCCOPY);
 }
 
 LRESULT Canvas::OnSetCursor(WPARAM w, LPARAM l) {

@@ -6,7 +6,7 @@
 
 namespace veskaro::win32 {
 
-// Owns one GDI object (a pen, a bitmap, a brush) and deletes it.
+// Owns one GDI object (a pen, a bitmap, a brush, a font) and deletes it.
 template <class Handle>
 class GdiObject {
  public:
@@ -33,6 +33,7 @@ class GdiObject {
 using Pen = GdiObject<HPEN>;
 using Bitmap = GdiObject<HBITMAP>;
 using Brush = GdiObject<HBRUSH>;
+using Font = GdiObject<HFONT>;
 
 // A window's device context for the length of one operation.
 class WindowDc {

@@ -74,16 +74,15 @@ std::int32_t ModifierKeys() {
 
 bool InputFilter::Filter(MainWindow& window, const MSG& message) {
   if (window.window() == nullptr) return false;
-  if (message.hwnd == window.canvas().window()) RaisePointer(message);
+  if (message.hwnd == window.canvas().window()) RaisePointer(window.canvas(), message);
   return FilterKey(window, message);
 }
 
-void InputFilter::RaisePointer(const MSG& message) {
+void InputFilter::RaisePointer(const Canvas& canvas, const MSG& message) {
   const auto event = PointerEvent(message.message);
   if (!event) return;
-  // The 16-bit position fields read unsigned, as the canvas reports them.
-  const PointerArgs args{LOWORD(message.lParam), HIWORD(message.lParam), ModifierKeys()};
-  events_.Raise(ControlId::Canvas1, *event, args);
+  events_.Raise(ControlId::Canvas1, *event,
+                canvas.PointerAt(message.lParam, ModifierKeys()));
 }
 
 bool InputFilter::FilterKey(MainWindow& window, const MSG& message) {

@@ -17,7 +17,7 @@ class InputFilter {
   bool Filter(MainWindow& window, const MSG& message);
 
  private:
-  void RaisePointer(const MSG& message);
+  void RaisePointer(const Canvas& canvas, const MSG& message);
   bool FilterKey(MainWindow& window, const MSG& message);
 
   EventDispatcher& events_;

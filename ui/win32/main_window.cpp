@@ -1,5 +1,8 @@
 #include "ui/win32/main_window.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "ui/start_position.h"
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_classes.h"
@@ -31,16 +34,45 @@ HMENU ChildId(std::size_t index) {
   return reinterpret_cast<HMENU>(static_cast<INT_PTR>(index + 1));
 }
 
-HFONT GuiFont() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
+DWORD MainWindowExStyle(const WindowSettings& s) {
+  return s.alwaysOnTop ? WS_EX_TOPMOST : 0;
+}
+
+// The part of the client area that the visible controls span: the least
+// that the client area must show, whatever the frame takes.
+SIZE ControlsExtent(const WindowDescription& d) {
+  SIZE extent{0, 0};
+  for (const ControlEntry& c : d.controls) {
+    if (!c.visible || c.kind == ControlKind::Timer) continue;
+    extent.cx = std::max<LONG>(extent.cx, c.rect.right());
+    extent.cy = std::max<LONG>(extent.cy, c.rect.bottom());
+  }
+  return extent;
+}
+
+// The top-left corner of an outer rectangle of `size`, centred on the
+// screen by the rule of the declared window.
+ScreenPoint Centred(const WindowSettings& s, SIZE size) {
+  WindowSettings sized = s;
+  sized.width = size.cx;
+  sized.height = size.cy;
+  return StartPosition(sized, GetSystemMetrics(SM_CXSCREEN),
+                       GetSystemMetrics(SM_CYSCREEN));
+}
+
+SIZE SizeOf(const RECT& r) { return {r.right - r.left, r.bottom - r.top}; }
+
+constexpr UINT kQuietly = SWP_NOZORDER | SWP_NOACTIVATE;
 
 }  // namespace
 
-MainWindow::MainWindow(HINSTANCE instance, const WindowClasses& classes, HICON icon,
-                       EventDispatcher& events,
+MainWindow::MainWindow(HINSTANCE instance, const WindowClasses& classes, const Dpi& dpi,
+                       WindowIcons& icons, EventDispatcher& events,
                        const WindowDescription& description) noexcept
     : instance_(instance),
       classes_(classes),
-      icon_(icon),
+      dpi_(dpi),
+      icons_(icons),
       events_(events),
       description_(description),
       focus_(description),
@@ -64,26 +96,51 @@ bool MainWindow::Create() {
 
 bool MainWindow::CreateWindowItself() {
   const WindowSettings& s = description_.window;
-  const ScreenPoint at =
-      StartPosition(s, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-  const DWORD exStyle = s.alwaysOnTop ? WS_EX_TOPMOST : 0;
-  CreateWindowExW(exStyle, classes_.main.name(), Widen(s.title).c_str(),
-                  MainWindowStyle(s), at.x, at.y, s.width, s.height, nullptr, nullptr,
+  // The screen's DPI is the best guess until the window has its own.
+  const SIZE size = OuterSize(dpi_.ForScreen());
+  const ScreenPoint at = Centred(s, size);
+  CreateWindowExW(MainWindowExStyle(s), classes_.main.name(), Widen(s.title).c_str(),
+                  MainWindowStyle(s), at.x, at.y, size.cx, size.cy, nullptr, nullptr,
                   instance_, this);
   if (!window_) return false;
-  FixOuterSize();
-  SendMessageW(window_.get(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
-  SendMessageW(window_.get(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
-  SendMessageW(window_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(GuiFont()), FALSE);
+  scale_ = dpi_.ForWindow(window_.get());
+  PlaceWindow();
+  icons_.Apply(window_.get(), dpi_, scale_);
+  font_ = CaptionFont(scale_);
+  SendMessageW(window_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
   return true;
 }
 
-void MainWindow::FixOuterSize() noexcept {
+// The declared outer size scaled, or larger where the frame at this scale
+// would leave the controls too little room.
+SIZE MainWindow::OuterSize(const Scale& scale) const noexcept {
   const WindowSettings& s = description_.window;
+  const SIZE extent = ControlsExtent(description_);
+  const RECT least =
+      dpi_.Outer(RECT{0, 0, scale.ToDevice(extent.cx), scale.ToDevice(extent.cy)},
+                 MainWindowStyle(s), MainWindowExStyle(s), scale);
+  const SIZE needed = SizeOf(least);
+  return {std::max<LONG>(scale.ToDevice(s.width), needed.cx),
+          std::max<LONG>(scale.ToDevice(s.height), needed.cy)};
+}
+
+// At its outer size for its scale, centred on the outer size it really has.
+void MainWindow::PlaceWindow() noexcept {
+  const SIZE wanted = OuterSize(scale_);
   RECT outer{};
   GetWindowRect(window_.get(), &outer);
-  if (outer.right - outer.left == s.width && outer.bottom - outer.top == s.height) return;
-  MoveWindow(window_.get(), outer.left, outer.top, s.width, s.height, FALSE);
+  SIZE size = SizeOf(outer);
+  if (size.cx != wanted.cx || size.cy != wanted.cy) {
+    SetWindowPos(window_.get(), nullptr, outer.left, outer.top, wanted.cx, wanted.cy,
+                 kQuietly | SWP_NOREDRAW);
+    GetWindowRect(window_.get(), &outer);
+    size = SizeOf(outer);
+  }
+  const ScreenPoint at = Centred(description_.window, size);
+  if (at.x != outer.left || at.y != outer.top) {
+    SetWindowPos(window_.get(), nullptr, at.x, at.y, 0, 0,
+                 kQuietly | SWP_NOSIZE | SWP_NOREDRAW);
+  }
 }
 
 bool MainWindow::CreateControl(std::size_t index) {
@@ -91,13 +148,15 @@ bool MainWindow::CreateControl(std::size_t index) {
   const int id = static_cast<int>(index + 1);
   switch (entry.kind) {
     case ControlKind::Timer:
-      if (!timer_.Create(instance_, classes_.timer.name(), window(), entry.rect, id)) {
+      if (!timer_.Create(instance_, classes_.timer.name(), window(),
+                         scale_.ToDevice(entry.rect), id)) {
         return false;
       }
       controls_[index] = timer_.window();
       return true;
     case ControlKind::DrawPanel:
-      if (!canvas_.Create(instance_, classes_.canvas.name(), window(), entry.rect, id)) {
+      if (!canvas_.Create(instance_, classes_.canvas.name(), window(), entry.rect, id,
+                          scale_)) {
         return false;
       }
       controls_[index] = canvas_.window();
@@ -117,15 +176,39 @@ bool MainWindow::CreateButton(std::size_t index) {
     if (b.id == entry.id) settings = &b;
   }
   if (settings == nullptr) return false;
-  const Rect& r = entry.rect;
+  const Rect r = scale_.ToDevice(entry.rect);
   buttons_[index] = UniqueWindow(CreateWindowExW(
       0, L"BUTTON", Widen(entry.caption).c_str(), ButtonStyle(entry, *settings), r.left,
       r.top, r.width, r.height, window(), ChildId(index), instance_, nullptr));
   if (!buttons_[index]) return false;
-  SendMessageW(buttons_[index].get(), WM_SETFONT, reinterpret_cast<WPARAM>(GuiFont()),
+  SendMessageW(buttons_[index].get(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()),
                FALSE);
   controls_[index] = buttons_[index].get();
   return true;
+}
+
+// Every control at its declared place at the current scale; the canvas
+// rescales its picture and its pen on the way.
+void MainWindow::LayOutControls() noexcept {
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
+    const Rect& declared = description_.controls[i].rect;
+    if (controls_[i] == canvas_.window()) {
+      canvas_.Rescale(instance_, declared, scale_);
+      continue;
+    }
+    const Rect r = scale_.ToDevice(declared);
+    SetWindowPos(controls_[i], nullptr, r.left, r.top, r.width, r.height, kQuietly);
+  }
+}
+
+// The window and its buttons take `font`; the one they had goes after.
+void MainWindow::SetFonts(CaptionFont font) noexcept {
+  const auto handle = reinterpret_cast<WPARAM>(font.get());
+  SendMessageW(window_.get(), WM_SETFONT, handle, FALSE);
+  for (const UniqueWindow& button : buttons_) {
+    if (button) SendMessageW(button.get(), WM_SETFONT, handle, TRUE);
+  }
+  font_ = std::move(font);
 }
 
 void MainWindow::StackAndShowControls() noexcept {
@@ -183,6 +266,8 @@ LRESULT MainWindow::Handle(UINT message, WPARAM w, LPARAM l) {
       return Raise(Event::CanClose, message, w, l);
     case WM_DESTROY:
       return Raise(Event::WillBeDestroyed, message, w, l);
+    case WM_DPICHANGED:
+      return OnDpiChanged(w, l);
     case WM_NCDESTROY:
       return OnNcDestroy(w, l);
     default:
@@ -211,6 +296,21 @@ LRESULT MainWindow::OnActivate(WPARAM w, LPARAM l) {
 
 LRESULT MainWindow::OnSetFocus() {
   SetFocus(ControlWindow(focus_.focused()));
+  return 0;
+}
+
+// Moved to a monitor of another DPI, or the DPI changed: the rectangle that
+// Windows suggests, and everything inside laid out again at the new scale.
+LRESULT MainWindow::OnDpiChanged(WPARAM w, LPARAM l) {
+  scale_ = Scale::FromDpi(HIWORD(w));
+  if (const auto* suggested = reinterpret_cast<const RECT*>(l)) {
+    const SIZE size = SizeOf(*suggested);
+    SetWindowPos(window_.get(), nullptr, suggested->left, suggested->top, size.cx,
+                 size.cy, kQuietly);
+  }
+  LayOutControls();
+  SetFonts(CaptionFont(scale_));
+  icons_.Apply(window_.get(), dpi_, scale_);
   return 0;
 }
 

@@ -7,20 +7,25 @@
 
 #include "ui/event_dispatcher.h"
 #include "ui/focus.h"
+#include "ui/scale.h"
 #include "ui/win32/canvas.h"
+#include "ui/win32/caption_font.h"
+#include "ui/win32/dpi.h"
 #include "ui/win32/handles.h"
 #include "ui/win32/timer_window.h"
+#include "ui/win32/window_icons.h"
 #include "ui/window_description.h"
 
 namespace veskaro::win32 {
 
 struct WindowClasses;
 
-// The main window and its four controls, built from the description.
+// The main window and its four controls, built from the description and
+// laid out at the window's DPI.
 class MainWindow {
  public:
-  MainWindow(HINSTANCE instance, const WindowClasses& classes, HICON icon,
-             EventDispatcher& events,
+  MainWindow(HINSTANCE instance, const WindowClasses& classes, const Dpi& dpi,
+             WindowIcons& icons, EventDispatcher& events,
              const WindowDescription& description = kWindowDescription) noexcept;
   ~MainWindow();
   MainWindow(const MainWindow&) = delete;
@@ -45,21 +50,28 @@ class MainWindow {
   bool CreateWindowItself();
   bool CreateControl(std::size_t index);
   bool CreateButton(std::size_t index);
-  void FixOuterSize() noexcept;
+  SIZE OuterSize(const Scale& scale) const noexcept;
+  void PlaceWindow() noexcept;
+  void LayOutControls() noexcept;
+  void SetFonts(CaptionFont font) noexcept;
   void StackAndShowControls() noexcept;
   HWND ControlWindow(ControlId id) const noexcept;
 
   LRESULT OnCommand(WPARAM w, LPARAM l);
   LRESULT OnActivate(WPARAM w, LPARAM l);
   LRESULT OnSetFocus();
+  LRESULT OnDpiChanged(WPARAM w, LPARAM l);
   LRESULT OnNcDestroy(WPARAM w, LPARAM l);
   LRESULT Raise(Event event, UINT message, WPARAM w, LPARAM l);
 
   HINSTANCE instance_;
   const WindowClasses& classes_;
-  HICON icon_;
+  const Dpi& dpi_;
+  WindowIcons& icons_;
   EventDispatcher& events_;
   const WindowDescription& description_;
+  Scale scale_;
+  CaptionFont font_;
   FocusTracker focus_;
   TimerWindow timer_;
   Canvas canvas_;

@@ -4,33 +4,8 @@
 
 namespace veskaro::win32 {
 
-namespace {
-
-// The icon group's name in resources/veskaro.rc.
-constexpr const wchar_t* kProgramIcon = L"DEFAULT_ICON";
-constexpr int kWindowIconSize = 16;
-
-// The group's 16 x 16 image, which makes both of the window's icons.
-UniqueIcon LoadWindowIcon(HINSTANCE instance) {
-  HRSRC group = FindResourceW(instance, kProgramIcon, RT_GROUP_ICON);
-  HGLOBAL groupData = group ? LoadResource(instance, group) : nullptr;
-  auto* directory = groupData ? static_cast<BYTE*>(LockResource(groupData)) : nullptr;
-  if (directory == nullptr) return {};
-  const int id = LookupIconIdFromDirectoryEx(directory, TRUE, kWindowIconSize,
-                                             kWindowIconSize, LR_DEFAULTCOLOR);
-  HRSRC image = FindResourceW(instance, MAKEINTRESOURCEW(id), RT_ICON);
-  HGLOBAL imageData = image ? LoadResource(instance, image) : nullptr;
-  auto* bits = imageData ? static_cast<BYTE*>(LockResource(imageData)) : nullptr;
-  if (bits == nullptr) return {};
-  return UniqueIcon(CreateIconFromResourceEx(bits, SizeofResource(instance, image), TRUE,
-                                             0x00030000, kWindowIconSize, kWindowIconSize,
-                                             LR_DEFAULTCOLOR));
-}
-
-}  // namespace
-
 Win32Platform::Win32Platform(HINSTANCE instance) noexcept
-    : instance_(instance), icon_(LoadWindowIcon(instance)) {
+    : instance_(instance), icons_(instance) {
   classes_.emplace(instance);
 }
 
@@ -42,7 +17,7 @@ Win32Platform::~Win32Platform() {
 bool Win32Platform::CreateMainWindow(EventDispatcher& events) {
   if (!classes_ || !classes_->registered()) return false;
   filter_.emplace(events);
-  window_ = std::make_unique<MainWindow>(instance_, *classes_, icon_.get(), events);
+  window_ = std::make_unique<MainWindow>(instance_, *classes_, dpi_, icons_, events);
   return window_->Create();
 }
 
@@ -85,7 +60,7 @@ void Win32Platform::ReleaseWindowRecords() noexcept {
 
 void Win32Platform::ReleaseResources() noexcept {
   classes_.reset();
-  icon_.reset();
+  icons_.reset();
 }
 
 void Win32Platform::ExitProcess(int code) { ::ExitProcess(static_cast<UINT>(code)); }

@@ -6,10 +6,12 @@
 #include <optional>
 
 #include "app/platform.h"
+#include "ui/win32/dpi.h"
 #include "ui/win32/handles.h"
 #include "ui/win32/input_filter.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/window_classes.h"
+#include "ui/win32/window_icons.h"
 
 namespace veskaro::win32 {
 
@@ -17,7 +19,7 @@ namespace veskaro::win32 {
 // loop, the fatal box and the process's end.
 class Win32Platform final : public Platform {
  public:
-  // Registers the window classes and loads the program icon.
+  // Registers the window classes and finds the DPI calls.
   explicit Win32Platform(HINSTANCE instance) noexcept;
   ~Win32Platform();
 
@@ -40,7 +42,8 @@ class Win32Platform final : public Platform {
 
   HINSTANCE instance_;
   std::optional<WindowClasses> classes_;
-  UniqueIcon icon_;
+  Dpi dpi_;
+  WindowIcons icons_;
   std::optional<InputFilter> filter_;
   std::unique_ptr<MainWindow> window_;
 };
