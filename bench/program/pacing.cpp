@@ -70,10 +70,12 @@ std::vector<double> WatchReplay(Screen& screen, const Layout& layout, int pieces
   while (static_cast<int>(shown.size()) < pieces) {
     const std::optional<DamageWatch::Batch> batch = watch.Next(deadline);
     if (!batch) Fail("the replay stopped before its end");
-    // What showed before the wipe is the old drawing.
+    // What showed before the wipe is the old drawing. A wipe shown in
+    // several reports is seen by the last piece, the latest to be redrawn.
     if (!wiped) {
       wiped = Wipes(*batch, layout.canvasRect()) ||
-              screen.PixelAt(Midpoint(layout, 1)) == 0xFFFFFF;
+              screen.PixelAt(Midpoint(layout, 1)) == 0xFFFFFF ||
+              screen.PixelAt(Midpoint(layout, pieces)) == 0xFFFFFF;
       if (!wiped) continue;
     }
     for (int piece = static_cast<int>(shown.size()) + 1; piece <= pieces; ++piece) {
