@@ -4,7 +4,7 @@
 VESKARO_BUILD_PACKAGES="g++ cmake ninja-build pkgconf libx11-dev libxft-dev
   libfontconfig-dev libxtst-dev libxdamage-dev libgtest-dev libbenchmark-dev"
 VESKARO_RUN_PACKAGES="fonts-wqy-microhei"
-VESKARO_TEST_PACKAGES="xvfb openbox x11-utils xdotool imagemagick
+VESKARO_TEST_PACKAGES="xvfb openbox x11-utils x11-xserver-utils xsettingsd xdotool imagemagick
   g++-mingw-w64-x86-64-posix wine64 fonts-wine icoutils googletest
   clang-14 libclang-rt-14-dev valgrind
   lintian desktop-file-utils appstream dpkg-dev zip unzip python3"

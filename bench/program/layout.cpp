@@ -20,8 +20,7 @@ bool WhiteRun(const Pixels& p, int x, int y, int dx, int dy, int length) {
   return true;
 }
 
-bool IsCanvasCorner(const Pixels& p, int x, int y) {
-  const int w = Layout::kCanvasWidth, h = Layout::kCanvasHeight;
+bool IsCanvasCorner(const Pixels& p, int x, int y, int w, int h) {
   if (x == 0 || y == 0 || x + w >= p.area.width || y + h >= p.area.height) return false;
   if (p.At(x - 1, y) == kWhite || p.At(x, y - 1) == kWhite) return false;
   if (p.At(x + w, y) == kWhite || p.At(x, y + h) == kWhite) return false;
@@ -38,19 +37,22 @@ Rect CaptionArea(const Rect& button) {
   return {button.x + 8, button.y + 8, button.width - 16, button.height - 16};
 }
 
-std::optional<Layout> FindCanvas(const Screen& screen) {
+std::optional<Layout> FindCanvas(const Screen& screen, int dpi) {
   const Pixels p = screen.Grab({0, 0, screen.width(), screen.height()});
+  const Rect size = Layout{{0, 0}, dpi}.canvasRect();
   for (int y = 1; y < p.area.height; ++y) {
     for (int x = 1; x < p.area.width; ++x) {
-      if (p.At(x, y) == kWhite && IsCanvasCorner(p, x, y)) return Layout{{x, y}};
+      if (p.At(x, y) == kWhite && IsCanvasCorner(p, x, y, size.width, size.height)) {
+        return Layout{{x, y}, dpi};
+      }
     }
   }
   return std::nullopt;
 }
 
-Layout WaitForCanvas(const Screen& screen, double deadlineMs) {
+Layout WaitForCanvas(const Screen& screen, double deadlineMs, int dpi) {
   for (;;) {
-    if (const std::optional<Layout> found = FindCanvas(screen)) return *found;
+    if (const std::optional<Layout> found = FindCanvas(screen, dpi)) return *found;
     if (NowMs() > deadlineMs) {
       std::fprintf(stderr, "bench: no canvas appeared on the screen\n");
       std::exit(2);

@@ -8,17 +8,30 @@ namespace veskaro::bench {
 
 // Where the program's parts are on the screen, found from its canvas: the
 // declared layout puts the client area's corner 24 pixels above and left of
-// the canvas, and the buttons on one row below it.
+// the canvas, and the buttons on one row below it; all of it scaled by
+// dpi / 96 on a scaled desktop (canvas points stay logical).
 struct Layout {
   Point canvas;  // top-left pixel of the canvas, in root coordinates
+  int dpi = 96;
 
   static constexpr int kCanvasWidth = 448, kCanvasHeight = 336;
 
-  Rect canvasRect() const { return {canvas.x, canvas.y, kCanvasWidth, kCanvasHeight}; }
-  Point client() const { return {canvas.x - 24, canvas.y - 24}; }
-  Point OnCanvas(int x, int y) const { return {canvas.x + x, canvas.y + y}; }
-  Rect clearButton() const { return {client().x + 128, client().y + 368, 72, 40}; }
-  Rect playButton() const { return {client().x + 256, client().y + 368, 72, 40}; }
+  // round(logical × dpi / 96)
+  int Scaled(int logical) const { return (2 * logical * dpi + 96) / 192; }
+  Rect canvasRect() const {
+    return {canvas.x, canvas.y, Scaled(kCanvasWidth), Scaled(kCanvasHeight)};
+  }
+  Point client() const { return {canvas.x - Scaled(24), canvas.y - Scaled(24)}; }
+  Point OnCanvas(int x, int y) const {
+    return {canvas.x + Scaled(x), canvas.y + Scaled(y)};
+  }
+  Rect clearButton() const { return Button(128); }
+  Rect playButton() const { return Button(256); }
+
+ private:
+  Rect Button(int left) const {
+    return {client().x + Scaled(left), client().y + Scaled(368), Scaled(72), Scaled(40)};
+  }
 };
 
 Point Centre(const Rect& r);
@@ -26,11 +39,11 @@ Point Centre(const Rect& r);
 // caption is drawn.
 Rect CaptionArea(const Rect& button);
 
-// The canvas as the screen shows it now: a white 448 x 336 rectangle with
-// no white beside it.
-std::optional<Layout> FindCanvas(const Screen& screen);
+// The canvas as the screen shows it now: a white 448 x 336 rectangle, scaled,
+// with no white beside it.
+std::optional<Layout> FindCanvas(const Screen& screen, int dpi = 96);
 // Looks until `deadlineMs`; exits the bench if no canvas appears.
-Layout WaitForCanvas(const Screen& screen, double deadlineMs);
+Layout WaitForCanvas(const Screen& screen, double deadlineMs, int dpi = 96);
 // Waits until the last run's window has left the screen, so that the next
 // run's canvas is not mistaken for it.
 void WaitForNoCanvas(const Screen& screen);

@@ -3,6 +3,7 @@
 // Xvfb, once for the Linux program and once for the Windows one under Wine.
 //   veskaro_program_bench header
 //   veskaro_program_bench linux PROGRAM FLOOR_START FLOOR_INPUT FLOOR_PACING
+//   veskaro_program_bench linux-scaled DPI PROGRAM FLOOR_START  (Xft.dpi set to DPI)
 //   veskaro_program_bench wine LOADER PROGRAM_EXE FLOOR_START_EXE FLOOR_PACING_EXE
 // VESKARO_BENCH_RUNS sets how many runs each median is taken over.
 #include <unistd.h>
@@ -58,9 +59,9 @@ PaintProbe FloorProbe(const Layout& l) {
 
 // Starts the program once to learn where its window lands, and warms the
 // file caches that every later run reads.
-Layout Calibrate(Screen& screen, const Command& program) {
+Layout Calibrate(Screen& screen, const Command& program, int dpi = 96) {
   Child child(program);
-  const Layout layout = WaitForCanvas(screen, NowMs() + 60'000);
+  const Layout layout = WaitForCanvas(screen, NowMs() + 60'000, dpi);
   const double deadline = NowMs() + 30'000;
   while (!ShowsPaint(screen, ProgramProbe(layout)) && NowMs() < deadline) usleep(20'000);
   child.Stop();
@@ -256,6 +257,19 @@ int Linux(const Command& program, const std::string& floorStart,
   return 0;
 }
 
+// Start-up alone on a desktop whose Xft.dpi the caller has set to `dpi`,
+// against the same floor as at 96 DPI.
+int LinuxScaled(int dpi, const Command& program, const std::string& floorStart) {
+  Screen screen;
+  screen.ShadeRoot(0x7F7F7F);
+  const Layout l = Calibrate(screen, program, dpi);
+  const Point at = l.client();
+  const Command floor{floorStart, Arg(at.x), Arg(at.y), Arg(496), Arg(416)};
+  StartUpRows(screen, l, program, floor,
+              "start-up at " + Arg(dpi) + " DPI, exec to first paint", true);
+  return 0;
+}
+
 int Wine(const std::string& loader, const std::string& exe, const std::string& floorStart,
          const std::string& floorPacing) {
   Screen screen;
@@ -279,11 +293,15 @@ int main(int argc, char** argv) {
   if (args.size() == 5 && args[0] == "linux") {
     return Linux({args[1]}, args[2], args[3], args[4]);
   }
-  if (args.size() == 5 && args[0] == "wine")
+  if (args.size() == 4 && args[0] == "linux-scaled") {
+    return LinuxScaled(std::atoi(args[1].c_str()), {args[2]}, args[3]);
+  }
+  if (args.size() == 5 && args[0] == "wine") {
     return Wine(args[1], args[2], args[3], args[4]);
+  }
   std::fprintf(stderr,
                "usage: veskaro_program_bench header | linux PROGRAM FLOOR_START "
-               "FLOOR_INPUT FLOOR_PACING | wine LOADER PROGRAM_EXE FLOOR_START_EXE "
-               "FLOOR_PACING_EXE\n");
+               "FLOOR_INPUT FLOOR_PACING | linux-scaled DPI PROGRAM FLOOR_START | wine "
+               "LOADER PROGRAM_EXE FLOOR_START_EXE FLOOR_PACING_EXE\n");
   return 2;
 }

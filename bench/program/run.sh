@@ -13,7 +13,8 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 . tools/packages.sh
 # shellcheck disable=SC2086
-veskaro_require $VESKARO_BUILD_PACKAGES $VESKARO_RUN_PACKAGES xvfb libxdamage-dev
+veskaro_require $VESKARO_BUILD_PACKAGES $VESKARO_RUN_PACKAGES xvfb x11-xserver-utils \
+  libxdamage-dev
 
 build=build/bench-program
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -33,10 +34,11 @@ cleanup() {
 } 2>/dev/null
 trap cleanup EXIT
 
-# A fresh Xvfb of its own for each platform; sets DISPLAY.
+# A fresh Xvfb of its own for each platform (and scale); sets DISPLAY. It keeps
+# what xrdb loads when the last client leaves.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display.$1" \
-    </dev/null >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${2:-1024x768}x24" -nolisten tcp -noreset \
+    3>"$tmp/display.$1" </dev/null >/dev/null 2>&1 &
   servers+=($!)
   for _ in $(seq 100); do [ -s "$tmp/display.$1" ] && break; sleep 0.1; done
   export DISPLAY=":$(cat "$tmp/display.$1")"
@@ -64,6 +66,9 @@ start_xvfb linux
 floors=$build/bench/program
 "$bench" linux "$build/veskaro" "$floors/veskaro_floor_start" \
   "$floors/veskaro_floor_input" "$floors/veskaro_floor_pacing"
+start_xvfb linux192 2048x1536
+echo "Xft.dpi: 192" | xrdb -nocpp -load -
+"$bench" linux-scaled 192 "$build/veskaro" "$floors/veskaro_floor_start"
 recorder_rows
 
 if [ -f build/win32/veskaro.exe ] && [ -x /usr/lib/wine/wine64 ] &&

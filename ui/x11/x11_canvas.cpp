@@ -26,11 +26,14 @@ Window CreateCanvasWindow(const Connection& c, Window parent, const Rect& place,
 }  // namespace
 
 Canvas::Canvas(const Connection& connection, Palette& palette, Window parent,
-               const Rect& place, const CanvasSettings& settings, Cursor pointer)
+               const Scale& scale, const Rect& place, const CanvasSettings& settings,
+               Cursor pointer)
     : display_(connection.display()),
-      width_(std::max(place.width, 1)),
-      height_(std::max(place.height, 1)),
-      window_(display_, CreateCanvasWindow(connection, parent, place, pointer)),
+      scale_(scale),
+      width_(std::max(scale.ToDevice(place.width), 1)),
+      height_(std::max(scale.ToDevice(place.height), 1)),
+      window_(display_,
+              CreateCanvasWindow(connection, parent, scale.ToDevice(place), pointer)),
       picture_(display_,
                XCreatePixmap(display_, window_.get(), static_cast<unsigned>(width_),
                              static_cast<unsigned>(height_),
@@ -43,7 +46,7 @@ Canvas::Canvas(const Connection& connection, Palette& palette, Window parent,
 void Canvas::MakeGcs(Palette& palette, const CanvasSettings& settings) {
   XGCValues pen{};
   pen.foreground = palette.Pixel(settings.penColour);
-  pen.line_width = settings.penWidth;
+  pen.line_width = scale_.ToDevice(settings.penWidth);
   pen.line_style = LineSolid;
   pen.cap_style = CapRound;
   pen.join_style = JoinRound;
@@ -67,8 +70,10 @@ void Canvas::MakeGcs(Palette& palette, const CanvasSettings& settings) {
 void Canvas::DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2,
                       std::int32_t y2) {
   if (!window_) return;
-  XDrawLine(display_, picture_.get(), pen_.get(), x1, y1, x2, y2);
-  XDrawLine(display_, window_.get(), pen_.get(), x1, y1, x2, y2);
+  const int dx1 = scale_.ToDevice(x1), dy1 = scale_.ToDevice(y1);
+  const int dx2 = scale_.ToDevice(x2), dy2 = scale_.ToDevice(y2);
+  XDrawLine(display_, picture_.get(), pen_.get(), dx1, dy1, dx2, dy2);
+  XDrawLine(display_, window_.get(), pen_.get(), dx1, dy1, dx2, dy2);
 }
 
 void Canvas::Clear() {

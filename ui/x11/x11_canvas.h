@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "ui/scale.h"
 #include "ui/window_description.h"
 #include "ui/x11/x11_connection.h"
 #include "ui/x11/x11_handles.h"
@@ -12,11 +13,13 @@ namespace veskaro::x11 {
 
 // 画板1: a child window that keeps its whole picture in a pixmap. Every
 // operation paints the pixmap and the window in the same call; exposures
-// are copied back from the pixmap.
+// are copied back from the pixmap. It takes logical pixels and draws at the
+// desktop's scale: place, picture, pen and line ends in device pixels.
 class Canvas {
  public:
-  Canvas(const Connection& connection, Palette& palette, Window parent, const Rect& place,
-         const CanvasSettings& settings, Cursor pointer);
+  Canvas(const Connection& connection, Palette& palette, Window parent,
+         const Scale& scale, const Rect& place, const CanvasSettings& settings,
+         Cursor pointer);
 
   Window window() const noexcept { return window_.get(); }
 
@@ -28,6 +31,7 @@ class Canvas {
   void MakeGcs(Palette& palette, const CanvasSettings& settings);
 
   Display* display_;
+  Scale scale_;
   int width_, height_;
   WindowOwner window_;
   PixmapOwner picture_;

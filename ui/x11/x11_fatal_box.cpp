@@ -52,27 +52,34 @@ Window CreateBoxWindow(const Connection& c, Palette& palette, int width, int hei
 
 }  // namespace
 
-FatalBox::FatalBox(const Connection& connection, Palette& palette,
+FatalBox::FatalBox(const Connection& connection, Palette& palette, const Scale& scale,
                    std::string_view caption, std::string_view text)
     : connection_(connection),
       palette_(palette),
+      scale_(scale),
+      margin_(scale.ToDevice(kMargin)),
+      sign_(scale.ToDevice(kSign)),
+      gap_(scale.ToDevice(kGap)),
+      okWidth_(scale.ToDevice(kOkWidth)),
+      okHeight_(scale.ToDevice(kOkHeight)),
       lines_(SplitLines(text)),
-      font_(OpenFontFor(connection, std::string(text) + std::string(caption) + "OK")),
+      font_(OpenFontFor(connection, std::string(text) + std::string(caption) + "OK",
+                        kGuiFontPixels * scale.factor())),
       colour_(connection, shade::kText),
-      lineHeight_(font_ ? font_.get()->height : 14),
+      lineHeight_(font_ ? font_.get()->height : scale.ToDevice(14)),
       textWidth_(WidestLine(connection, font_.get(), lines_)),
-      width_(std::max({kMargin + kSign + kGap + textWidth_ + kMargin,
-                       kOkWidth + 2 * kMargin, kMinWidth})),
-      height_(kMargin + std::max(kSign, lineHeight_ * static_cast<int>(lines_.size())) +
-              kGap + kOkHeight + kMargin),
+      width_(std::max({margin_ + sign_ + gap_ + textWidth_ + margin_,
+                       okWidth_ + 2 * margin_, scale.ToDevice(kMinWidth)})),
+      height_(margin_ + std::max(sign_, lineHeight_ * static_cast<int>(lines_.size())) +
+              gap_ + okHeight_ + margin_),
       window_(connection.display(),
               CreateBoxWindow(connection, palette, width_, height_)),
       gc_(connection.display(),
           XCreateGC(connection.display(), window_.get(), 0, nullptr)),
       text_(connection, window_.get()),
       ok_(connection, palette, ButtonStyle{font_.get(), colour_}, window_.get(),
-          Rect{(width_ - kOkWidth) / 2, height_ - kMargin - kOkHeight, kOkWidth,
-               kOkHeight},
+          Rect{(width_ - okWidth_) / 2, height_ - margin_ - okHeight_, okWidth_,
+               okHeight_},
           "OK") {
   const int x = (connection.screenWidth() - width_) / 2;
   const int y = (connection.screenHeight() - height_) / 2;
@@ -143,25 +150,27 @@ void FatalBox::Paint() {
   GC gc = gc_.get();
   const Window w = window_.get();
   XSetForeground(d, gc, palette_.Pixel(kSignRed));
-  XFillArc(d, w, gc, kMargin, kMargin, kSign, kSign, 0, 360 * 64);
+  const auto sign = static_cast<unsigned>(sign_);
+  XFillArc(d, w, gc, margin_, margin_, sign, sign, 0, 360 * 64);
   XSetForeground(d, gc, palette_.Pixel(shade::kHighlight));
-  XSetLineAttributes(d, gc, 3, LineSolid, CapRound, JoinRound);
-  constexpr int kArm = kSign / 4;
-  const int cx = kMargin + kSign / 2, cy = kMargin + kSign / 2;
-  XDrawLine(d, w, gc, cx - kArm, cy - kArm, cx + kArm, cy + kArm);
-  XDrawLine(d, w, gc, cx - kArm, cy + kArm, cx + kArm, cy - kArm);
+  XSetLineAttributes(d, gc, scale_.ToDevice(3), LineSolid, CapRound, JoinRound);
+  const int arm = scale_.ToDevice(kSign / 4);
+  const int cx = margin_ + sign_ / 2, cy = margin_ + sign_ / 2;
+  XDrawLine(d, w, gc, cx - arm, cy - arm, cx + arm, cy + arm);
+  XDrawLine(d, w, gc, cx - arm, cy + arm, cx + arm, cy - arm);
   if (!font_) return;
-  const int left = kMargin + kSign + kGap;
-  int baseline = kMargin + font_.get()->ascent;
+  const int left = margin_ + sign_ + gap_;
+  int baseline = margin_ + font_.get()->ascent;
   for (const std::string& line : lines_) {
     text_.Draw(font_.get(), colour_, left, baseline, line);
     baseline += lineHeight_;
   }
 }
 
-void RunFatalBox(const Connection& connection, Palette& palette, std::string_view caption,
-                 std::string_view text, const std::function<void(XEvent&)>& behind) {
-  FatalBox box(connection, palette, caption, text);
+void RunFatalBox(const Connection& connection, Palette& palette, const Scale& scale,
+                 std::string_view caption, std::string_view text,
+                 const std::function<void(XEvent&)>& behind) {
+  FatalBox box(connection, palette, scale, caption, text);
   while (!box.dismissed()) {
     XEvent event;
     XNextEvent(connection.display(), &event);  // flushes, then blocks

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/scale.h"
 #include "ui/x11/x11_button.h"
 #include "ui/x11/x11_connection.h"
 #include "ui/x11/x11_handles.h"
@@ -15,11 +16,12 @@
 namespace veskaro::x11 {
 
 // The fatal-error box: the stop sign, the text and one OK button, which
-// Return, Space, Esc, a click or the close box dismiss.
+// Return, Space, Esc, a click or the close box dismiss. Laid out at the
+// desktop's scale.
 class FatalBox {
  public:
-  FatalBox(const Connection& connection, Palette& palette, std::string_view caption,
-           std::string_view text);
+  FatalBox(const Connection& connection, Palette& palette, const Scale& scale,
+           std::string_view caption, std::string_view text);
 
   bool dismissed() const noexcept { return dismissed_; }
   bool Owns(Window window) const noexcept;
@@ -31,6 +33,8 @@ class FatalBox {
 
   const Connection& connection_;
   Palette& palette_;
+  const Scale scale_;
+  const int margin_, sign_, gap_, okWidth_, okHeight_;
   std::vector<std::string> lines_;
   FontOwner font_;
   TextColour colour_;
@@ -44,7 +48,8 @@ class FatalBox {
 
 // Shows the box until it is dismissed. Meanwhile every other event goes to
 // `behind`, which repaints and takes no input.
-void RunFatalBox(const Connection& connection, Palette& palette, std::string_view caption,
-                 std::string_view text, const std::function<void(XEvent&)>& behind);
+void RunFatalBox(const Connection& connection, Palette& palette, const Scale& scale,
+                 std::string_view caption, std::string_view text,
+                 const std::function<void(XEvent&)>& behind);
 
 }  // namespace veskaro::x11

@@ -85,23 +85,25 @@ bool ChangesActivation(const XFocusChangeEvent& event) {
 }  // namespace
 
 Form::Form(const Connection& connection, Resources& resources, EventDispatcher& events,
-           const DoubleClickSettings& doubleClicks)
+           const DesktopSettings& desktop)
     : connection_(connection),
       events_(events),
-      main_(connection, resources.palette(), description_, resources.arrow()),
-      canvas_(connection, resources.palette(), main_.window(),
+      scale_(desktop.scale),
+      main_(connection, resources.palette(), description_, scale_, resources.arrow()),
+      canvas_(connection, resources.palette(), main_.window(), scale_,
               description_.Control(ControlId::Canvas1).rect, description_.canvas,
               resources.hand()),
       focus_(description_),
-      doubleClicks_(doubleClicks),
+      doubleClicks_(desktop.doubleClicks),
       managed_(connection.WindowManagerRunning()) {
   const ButtonStyle style{resources.captionFont(), resources.text()};
   buttons_.reserve(description_.controls.size());
   // X puts each new child on top, so the first declared is made last.
   for (auto c = description_.controls.rbegin(); c != description_.controls.rend(); ++c) {
     if (c->kind != ControlKind::Button) continue;
-    buttons_.push_back({c->id, PushButton(connection, resources.palette(), style,
-                                          main_.window(), c->rect, c->caption)});
+    buttons_.push_back(
+        {c->id, PushButton(connection, resources.palette(), style, main_.window(),
+                           scale_.ToDevice(c->rect), c->caption)});
   }
   XMapSubwindows(connection.display(), main_.window());
   main_.Place();
@@ -212,9 +214,11 @@ void Form::OnMotion(XMotionEvent& event) {
 
 // The canvas keeps no hold on the pointer: under a grab, events beyond its
 // area still arrive here, and are dropped as Windows would not send them.
+// A device pixel belongs to the logical pixel whose scaled span holds it.
 void Form::OnCanvasPointer(Event event, int x, int y, unsigned state) {
-  if (!InsideCanvas(description_, x, y)) return;
-  events_.Raise(ControlId::Canvas1, event, {x, y, KeysOf(state)});
+  const std::int32_t lx = scale_.ToLogical(x), ly = scale_.ToLogical(y);
+  if (!InsideCanvas(description_, lx, ly)) return;
+  events_.Raise(ControlId::Canvas1, event, {lx, ly, KeysOf(state)});
 }
 
 void Form::OnCrossing(const XCrossingEvent& event) {

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "ui/double_click.h"
 #include "ui/event_dispatcher.h"
 #include "ui/focus.h"
 #include "ui/window_description.h"
@@ -12,16 +11,18 @@
 #include "ui/x11/x11_main_window.h"
 #include "ui/x11/x11_resources.h"
 #include "ui/x11/x11_xlib.h"
+#include "ui/x11/x11_xsettings.h"
 
 namespace veskaro::x11 {
 
 // The main window and its controls as built from the description. It turns
 // each X event into the events of the control it concerns and raises them;
-// the dispatcher decides what reaches the recorder.
+// the dispatcher decides what reaches the recorder. Places and pointer
+// positions are device pixels here; events carry logical ones.
 class Form {
  public:
   Form(const Connection& connection, Resources& resources, EventDispatcher& events,
-       const DoubleClickSettings& doubleClicks);
+       const DesktopSettings& desktop);
 
   void Dispatch(XEvent& event);
   // While the fatal box is up: repaints and activation, no input.
@@ -60,6 +61,7 @@ class Form {
 
   const Connection& connection_;
   EventDispatcher& events_;
+  const Scale scale_;
   const WindowDescription& description_ = kWindowDescription;
   MainWindow main_;
   Canvas canvas_;

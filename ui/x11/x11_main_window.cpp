@@ -25,16 +25,17 @@ constexpr long kMainEvents = StructureNotifyMask | FocusChangeMask | KeyPressMas
 constexpr int kFrameAnswerMs = 250;
 
 Window CreateTopLevel(const Connection& c, Palette& palette, const WindowSettings& w,
-                      Cursor arrow) {
+                      const Scale& s, Cursor arrow) {
   XSetWindowAttributes attributes{};
   attributes.background_pixel = palette.Pixel(shade::kFace);
   attributes.event_mask = kMainEvents;
   attributes.cursor = arrow;
-  const FrameExtents f = kAssumedFrame;
-  return XCreateWindow(
-      c.display(), c.root(), 0, 0, static_cast<unsigned>(w.width - f.left - f.right),
-      static_cast<unsigned>(w.height - f.top - f.bottom), 0, CopyFromParent, InputOutput,
-      CopyFromParent, CWBackPixel | CWEventMask | CWCursor, &attributes);
+  const FrameExtents f = AssumedFrame(s);
+  return XCreateWindow(c.display(), c.root(), 0, 0,
+                       static_cast<unsigned>(s.ToDevice(w.width) - f.left - f.right),
+                       static_cast<unsigned>(s.ToDevice(w.height) - f.top - f.bottom), 0,
+                       CopyFromParent, InputOutput, CopyFromParent,
+                       CWBackPixel | CWEventMask | CWCursor, &attributes);
 }
 
 // The smallest client area that holds every control at its declared place.
@@ -77,11 +78,13 @@ std::vector<long> MotifHints(const WindowSettings& w) {
 }  // namespace
 
 MainWindow::MainWindow(const Connection& connection, Palette& palette,
-                       const WindowDescription& d, Cursor arrow)
+                       const WindowDescription& d, const Scale& scale, Cursor arrow)
     : connection_(connection),
       description_(d),
+      scale_(scale),
       window_(connection.display(),
-              CreateTopLevel(connection, palette, d.window, arrow)) {
+              CreateTopLevel(connection, palette, d.window, scale, arrow)),
+      frame_(AssumedFrame(scale)) {
   SetHints();
   SetIcon();
 }
@@ -116,17 +119,25 @@ void MainWindow::Place() {
       connection_.WindowManagerSupports(connection_.atoms().netRequestFrameExtents)) {
     frame = RequestFrameExtents();
   }
-  Fit(frame.value_or(kAssumedFrame));
+  Fit(frame.value_or(AssumedFrame(scale_)));
 }
 
 void MainWindow::Fit(const FrameExtents& frame) {
   frame_ = frame;
-  const WindowSettings& w = description_.window;
   const auto [minWidth, minHeight] = ControlsExtent(description_);
-  const int width = std::max(w.width - frame.left - frame.right, minWidth);
-  const int height = std::max(w.height - frame.top - frame.bottom, minHeight);
+  const int width =
+      std::max(scale_.ToDevice(description_.window.width) - frame.left - frame.right,
+               scale_.ToDevice(minWidth));
+  const int height =
+      std::max(scale_.ToDevice(description_.window.height) - frame.top - frame.bottom,
+               scale_.ToDevice(minHeight));
+  // Centred on the outer size the window really gets, which a tall frame makes
+  // larger than the declared one.
+  WindowSettings outer = description_.window;
+  outer.width = width + frame.left + frame.right;
+  outer.height = height + frame.top + frame.bottom;
   ScreenPoint at =
-      StartPosition(w, connection_.screenWidth(), connection_.screenHeight());
+      StartPosition(outer, connection_.screenWidth(), connection_.screenHeight());
   // With NorthWest gravity a window manager puts the frame's corner at the
   // requested place; without one the client goes where the frame's inside would be.
   if (!managed_) at = {at.x + frame.left, at.y + frame.top};

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "ui/scale.h"
 #include "ui/window_description.h"
 #include "ui/x11/x11_connection.h"
 #include "ui/x11/x11_handles.h"
@@ -16,15 +17,22 @@ struct FrameExtents {
 };
 
 // The frame assumed when no window manager draws one, so that the client
-// area sits where a framed window's would: 496 × 416 inside 502 × 441.
+// area sits where a framed window's would: 496 × 416 inside 502 × 441, or
+// that scaled.
 inline constexpr FrameExtents kAssumedFrame{3, 3, 22, 3};
 
+constexpr FrameExtents AssumedFrame(const Scale& s) {
+  return {s.ToDevice(kAssumedFrame.left), s.ToDevice(kAssumedFrame.right),
+          s.ToDevice(kAssumedFrame.top), s.ToDevice(kAssumedFrame.bottom)};
+}
+
 // The top-level window: title, hints, icon, pointer, and a place that
-// makes its outer rectangle the declared size, centred on the screen.
+// makes its outer rectangle the declared size at the desktop's scale, or as
+// near as the frame lets it while the controls fit, centred on the screen.
 class MainWindow {
  public:
   MainWindow(const Connection& connection, Palette& palette, const WindowDescription& d,
-             Cursor arrow);
+             const Scale& scale, Cursor arrow);
 
   Window window() const noexcept { return window_.get(); }
 
@@ -44,9 +52,10 @@ class MainWindow {
 
   const Connection& connection_;
   const WindowDescription& description_;
+  const Scale scale_;
   WindowOwner window_;
   bool managed_ = false;
-  FrameExtents frame_ = kAssumedFrame;
+  FrameExtents frame_;
 };
 
 }  // namespace veskaro::x11

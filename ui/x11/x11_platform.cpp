@@ -1,9 +1,9 @@
 #include "ui/x11/x11_platform.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
 #include <cstdlib>
-
-#include <fontconfig/fontconfig.h>
 
 #include "ui/timer.h"
 #include "ui/window_description.h"
@@ -23,7 +23,7 @@ class X11Platform::Backend final : public EventSink {
  public:
   bool Open() {
     connection_ = Connection::Open();
-    if (connection_) doubleClicks_ = ReadDoubleClickSettings(*connection_);
+    if (connection_) desktop_ = ReadDesktopSettings(*connection_);
     return connection_ != nullptr;
   }
 
@@ -31,8 +31,7 @@ class X11Platform::Backend final : public EventSink {
     if (!connection_) return false;
     events_ = &events;
     const unsigned long errors = Connection::ErrorCount();
-    form_ =
-        std::make_unique<Form>(*connection_, EnsureResources(), events, doubleClicks_);
+    form_ = std::make_unique<Form>(*connection_, EnsureResources(), events, desktop_);
     // Creation errors arrive later; the round trip collects them now.
     XSync(connection_->display(), False);
     if (Connection::ErrorCount() != errors) {
@@ -56,7 +55,7 @@ class X11Platform::Backend final : public EventSink {
 
   void FatalBox(std::string_view caption, std::string_view text) {
     if (!connection_) return;
-    RunFatalBox(*connection_, EnsureResources().palette(), caption, text,
+    RunFatalBox(*connection_, EnsureResources().palette(), desktop_.scale, caption, text,
                 [this](XEvent& e) {
                   if (form_) form_->DispatchBehindBox(e);
                 });
@@ -97,7 +96,8 @@ class X11Platform::Backend final : public EventSink {
  private:
   Resources& EnsureResources() {
     if (!resources_)
-      resources_ = std::make_unique<Resources>(*connection_, kWindowDescription);
+      resources_ =
+          std::make_unique<Resources>(*connection_, kWindowDescription, desktop_.scale);
     return *resources_;
   }
   // Closing destroys the window, and with the last window the loop ends.
@@ -107,7 +107,8 @@ class X11Platform::Backend final : public EventSink {
   }
 
   std::unique_ptr<Connection> connection_;
-  DoubleClickSettings doubleClicks_;
+  // Read once at start: a change while running waits for the next start.
+  DesktopSettings desktop_;
   std::unique_ptr<Resources> resources_;
   ScheduledTimer platformTimer_;
   Timer timer_{platformTimer_, kWindowDescription.timer.period};

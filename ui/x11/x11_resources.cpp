@@ -1,5 +1,6 @@
 #include "ui/x11/x11_resources.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "resources/hand.inc"
@@ -23,6 +24,16 @@ CursorOwner MakeHand(const Connection& c, const art::HandImage& hand) {
                                             hand.hotX, hand.hotY));
 }
 
+// The hand nearest the scaled 32 × 32 one; a tie takes the larger (64 from 1.5 on).
+const art::HandImage& HandFor(const Scale& scale) {
+  const int wanted = scale.ToDevice(art::kHands[0].size);
+  const art::HandImage* best = &art::kHands[0];
+  for (const art::HandImage& hand : art::kHands) {
+    if (std::abs(hand.size - wanted) <= std::abs(best->size - wanted)) best = &hand;
+  }
+  return *best;
+}
+
 std::string AllCaptions(const WindowDescription& description) {
   std::string text;
   for (const ControlEntry& c : description.controls) text += c.caption;
@@ -31,11 +42,13 @@ std::string AllCaptions(const WindowDescription& description) {
 
 }  // namespace
 
-Resources::Resources(const Connection& connection, const WindowDescription& description)
+Resources::Resources(const Connection& connection, const WindowDescription& description,
+                     const Scale& scale)
     : palette_(connection),
-      hand_(MakeHand(connection, art::kHands[0])),
+      hand_(MakeHand(connection, HandFor(scale))),
       arrow_(connection.display(), XCreateFontCursor(connection.display(), XC_left_ptr)),
-      captions_(OpenFontFor(connection, AllCaptions(description))),
+      captions_(OpenFontFor(connection, AllCaptions(description),
+                            kGuiFontPixels * scale.factor())),
       text_(connection, shade::kText) {}
 
 }  // namespace veskaro::x11

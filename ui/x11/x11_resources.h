@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/scale.h"
 #include "ui/window_description.h"
 #include "ui/x11/x11_connection.h"
 #include "ui/x11/x11_handles.h"
@@ -9,10 +10,12 @@
 
 namespace veskaro::x11 {
 
-// What outlives the windows: colours, pointers, the caption font.
+// What outlives the windows: colours, pointers, the caption font, each at
+// the desktop's scale.
 class Resources {
  public:
-  Resources(const Connection& connection, const WindowDescription& description);
+  Resources(const Connection& connection, const WindowDescription& description,
+            const Scale& scale);
 
   Palette& palette() noexcept { return palette_; }
   Cursor hand() const noexcept { return hand_.get(); }

@@ -1,15 +1,25 @@
 #include "ui/x11/x11_xsettings.h"
 
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "ui/desktop_scale.h"
 #include "ui/xsettings.h"
 
 namespace veskaro::x11 {
 
-DoubleClickSettings ReadDoubleClickSettings(const Connection& connection) {
+DesktopSettings ReadDesktopSettings(const Connection& connection) {
   const Atoms& a = connection.atoms();
   const Window manager = XGetSelectionOwner(connection.display(), a.xsettingsOwner);
-  if (manager == None) return {};
-  return DoubleClickSettingsFrom(
-      connection.Bytes(manager, a.xsettingsSettings, a.xsettingsSettings));
+  std::vector<std::uint8_t> blob;
+  if (manager != None) {
+    blob = connection.Bytes(manager, a.xsettingsSettings, a.xsettingsSettings);
+  }
+  // Xlib fetched the resources with the connection: no round trip here.
+  const char* resources = XResourceManagerString(connection.display());
+  return {DoubleClickSettingsFrom(blob),
+          DesktopScale(resources != nullptr ? std::string_view(resources) : "", blob)};
 }
 
 }  // namespace veskaro::x11

@@ -1,5 +1,6 @@
 #include "tests/e2e/harness/session.h"
 
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
@@ -27,7 +28,8 @@ std::vector<Window> Viewable(const XDisplay& x, const std::vector<Window>& windo
 }  // namespace
 
 Session::Session(const SessionOptions& options)
-    : server_(options.manager),
+    : dpi_(options.dpi),
+      server_(options.manager, options.desktop),
       x_(server_.display()),
       input_(x_),
       watch_(x_),
@@ -67,17 +69,25 @@ Point Session::FromClient(Point p) {
   return {client.x + p.x, client.y + p.y};
 }
 
+int Session::Scaled(int logical) const {
+  const double device = logical * dpi_ / 96;
+  return static_cast<int>(device < 0 ? std::ceil(device - 0.5)
+                                     : std::floor(device + 0.5));
+}
+
 Point Session::FromCanvas(Point p) {
-  return FromClient({layout::kCanvas.x + p.x, layout::kCanvas.y + p.y});
+  return FromClient(
+      {Scaled(layout::kCanvas.x) + Scaled(p.x), Scaled(layout::kCanvas.y) + Scaled(p.y)});
 }
 
 Rect Session::CanvasOnScreen() {
   const Point origin = FromCanvas({0, 0});
-  return {origin.x, origin.y, layout::kCanvas.width, layout::kCanvas.height};
+  return {origin.x, origin.y, Scaled(layout::kCanvas.width),
+          Scaled(layout::kCanvas.height)};
 }
 
 Image Session::CaptureScreen() {
-  return Capture(x_, {0, 0, XvfbServer::kWidth, XvfbServer::kHeight});
+  return Capture(x_, {0, 0, server_.width(), server_.height()});
 }
 
 void Session::ClickAt(Point client) {

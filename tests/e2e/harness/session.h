@@ -20,6 +20,10 @@ struct SessionOptions {
   WindowManager manager = WindowManager::Absent;
   Build build = Build::Ordinary;
   Environment environment = {};
+  Desktop desktop = {};
+  // The DPI the program is expected to take from the desktop: canvas points
+  // and places are scaled by dpi / 96 to find them on the screen.
+  double dpi = 96;
 };
 
 // One run of the program on its own X server, seen from a test client that
@@ -43,9 +47,12 @@ class Session {
   Window WaitForWindowTitled(const std::string& title);
 
   Window mainWindow() const { return main_; }
+  // round(logical × dpi / 96), halves away from zero: device pixels.
+  int Scaled(int logical) const;
   // The main window's client area on the screen, read afresh.
   Rect ClientOnScreen();
-  // From the client area's or the canvas's coordinates to the screen's.
+  // From the client area's (device pixels) or the canvas's (logical) coordinates
+  // to the screen's; a canvas point lands on the first device pixel of its span.
   Point FromClient(Point p);
   Point FromCanvas(Point p);
   Rect CanvasOnScreen();
@@ -61,6 +68,7 @@ class Session {
   void SaveEvidence(const std::filesystem::path& screenshot);
 
  private:
+  double dpi_;
   XvfbServer server_;
   XDisplay x_;
   Input input_;

@@ -1,8 +1,10 @@
 #include "tests/e2e/harness/xvfb_server.h"
 
 #include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <stdexcept>
 
 #include "tests/e2e/harness/wait.h"
@@ -61,22 +63,28 @@ bool ManagerRunning(XDisplay& x) {
 
 }  // namespace
 
-XvfbServer::XvfbServer(WindowManager manager) {
+XvfbServer::XvfbServer(WindowManager manager, const Desktop& desktop)
+    : desktop_(desktop) {
   StartServer();
+  if (!desktop_.resources.empty()) LoadResources();
+  if (!desktop_.xsettings.empty()) StartXSettings();
   if (manager == WindowManager::Openbox) StartOpenbox();
 }
 
 XvfbServer::~XvfbServer() {
   openbox_.reset();
+  xsettings_.reset();
   server_.reset();
 }
 
 void XvfbServer::StartServer() {
   Pipe displayPipe;
   Launch launch;
+  const std::string screen =
+      std::to_string(desktop_.width) + "x" + std::to_string(desktop_.height) + "x24";
   launch.argv = {VESKARO_E2E_XVFB, "-displayfd", std::to_string(displayPipe.writer()),
-                 "-screen",        "0",          "1024x768x24",
-                 "-nolisten",      "tcp"};
+                 "-screen",        "0",          screen,
+                 "-nolisten",      "tcp",        "-noreset"};
   launch.errors = folder() / "xvfb.log";
   launch.keepOpen = displayPipe.writer();
   server_ = std::make_unique<ChildProcess>(launch);
@@ -84,8 +92,51 @@ void XvfbServer::StartServer() {
   display_ = ":" + ReadDisplayNumber(displayPipe.reader());
 }
 
+void XvfbServer::LoadResources() {
+  const std::filesystem::path file = folder() / "resources";
+  std::ofstream(file) << desktop_.resources << "\n";
+  Launch launch;
+  launch.argv = {VESKARO_E2E_XRDB, "-nocpp", "-load", file.string()};
+  launch.environment = {{"DISPLAY", display_}};
+  launch.errors = folder() / "xrdb.log";
+  ChildProcess xrdb(launch);
+  const std::optional<int> status = xrdb.Wait(kPatience);
+  if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0) {
+    throw std::runtime_error("xrdb could not load the resources on " + display_);
+  }
+}
+
+// xsettingsd owns the screen's settings selection once it publishes.
+void XvfbServer::StartXSettings() {
+  const std::filesystem::path file = folder() / "xsettingsd.conf";
+  std::ofstream(file) << desktop_.xsettings << "\n";
+  Launch launch;
+  launch.argv = {VESKARO_E2E_XSETTINGSD, "-c", file.string()};
+  launch.environment = {{"DISPLAY", display_}};
+  launch.errors = folder() / "xsettingsd.log";
+  xsettings_ = std::make_unique<ChildProcess>(launch);
+  XDisplay x(display_);
+  const ::Atom selection = x.Atom("_XSETTINGS_S0");
+  if (!WaitUntil([&] {
+        return XGetSelectionOwner(x.get(), selection) != None || !xsettings_->Running();
+      }) ||
+      !xsettings_->Running()) {
+    throw std::runtime_error("xsettingsd did not start on " + display_);
+  }
+}
+
 void XvfbServer::StartOpenbox() {
   Launch launch;
+  if (desktop_.titleFontSize > 0) {
+    std::filesystem::create_directories(folder() / "config" / "openbox");
+    const std::string size = std::to_string(desktop_.titleFontSize);
+    std::ofstream(folder() / "config" / "openbox" / "rc.xml")
+        << "<?xml version=\"1.0\"?>\n"
+        << "<openbox_config xmlns=\"http://openbox.org/3.4/rc\"><theme>\n"
+        << "<font place=\"ActiveWindow\"><size>" << size << "</size></font>\n"
+        << "<font place=\"InactiveWindow\"><size>" << size << "</size></font>\n"
+        << "</theme></openbox_config>\n";
+  }
   launch.argv = {VESKARO_E2E_OPENBOX};
   // Its own cache and settings folders keep parallel managers apart.
   launch.environment = {{"DISPLAY", display_},
