@@ -116,7 +116,7 @@ void MainWindow::Place() {
   managed_ = connection_.WindowManagerRunning();
   std::optional<FrameExtents> frame;
   if (managed_ &&
-      connection_.WindowManagerSupports(connection_.atoms().netRequestFrameExtents)) {
+      connection_.RunningManagerSupports(connection_.atoms().netRequestFrameExtents)) {
     frame = RequestFrameExtents();
   }
   Fit(frame.value_or(AssumedFrame(scale_)));
