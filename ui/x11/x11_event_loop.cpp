@@ -11,22 +11,30 @@ namespace veskaro::x11 {
 
 namespace {
 
-// Sleeps until the connection is readable or the tick is due. The caller
-// has just seen XPending return 0, and XPending flushed: calling XFlush here
-// could pull an event into Xlib's queue, and the loop would sleep on it.
-void Wait(int fd, const TickSchedule& schedule) {
-  pollfd connection{fd, POLLIN, 0};
+// Sleeps until the connection (or another of the sink's descriptors) is
+// readable or the tick is due. The caller has just seen XPending return 0,
+// and XPending flushed: calling XFlush here could pull an event into Xlib's
+// queue, and the loop would sleep on it.
+void Wait(int fd, const TickSchedule& schedule, EventSink& sink,
+          std::vector<pollfd>& fds) {
+  fds.assign(1, pollfd{fd, POLLIN, 0});
+  std::int64_t left = -1;
+  if (schedule.running())
+    left = std::max<std::int64_t>(schedule.due() - MonotonicNow(), 0);
+  sink.AddWaits(fds, left);
   timespec timeout{};
   timespec* limit = nullptr;
-  if (schedule.running()) {
-    const std::int64_t left = std::max<std::int64_t>(schedule.due() - MonotonicNow(), 0);
+  if (left >= 0) {
     timeout.tv_sec = static_cast<time_t>(left / 1'000'000'000);
     timeout.tv_nsec = static_cast<long>(left % 1'000'000'000);
     limit = &timeout;
   }
   // A hang-up shows as readable; the next XPending then meets the lost
   // connection and its handler ends the program.
-  ppoll(&connection, 1, limit, nullptr);
+  if (ppoll(fds.data(), fds.size(), limit, nullptr) < 0) {
+    for (pollfd& f : fds) f.revents = 0;
+  }
+  sink.AfterWait(fds);
 }
 
 }  // namespace
@@ -40,10 +48,14 @@ void DrainEvents(Display* display, EventSink& sink) {
 }
 
 void RunEvents(const Connection& connection, TickSchedule& schedule, EventSink& sink) {
+  std::vector<pollfd> fds;
   bool slept = false;
   while (!sink.Finished()) {
     DrainEvents(connection.display(), sink);
     if (sink.Finished()) return;
+    sink.Settle();
+    // Settling may have read events off the connection: they come first.
+    if (XEventsQueued(connection.display(), QueuedAlready) > 0) continue;
     if (schedule.TakeDue(MonotonicNow())) {
       sink.Tick();
       continue;  // back through XPending, which flushes what the tick drew
@@ -52,7 +64,7 @@ void RunEvents(const Connection& connection, TickSchedule& schedule, EventSink& 
     // above all): give it back to the system at the first sleep.
     if (!slept) malloc_trim(0);
     slept = true;
-    Wait(connection.fd(), schedule);
+    Wait(connection.fd(), schedule, sink, fds);
   }
 }
 
