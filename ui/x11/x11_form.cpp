@@ -94,8 +94,7 @@ Form::Form(const Connection& connection, Resources& resources, EventDispatcher& 
               description_.Control(ControlId::Canvas1).rect, description_.canvas,
               resources.hand()),
       focus_(description_),
-      doubleClicks_(desktop.doubleClicks),
-      managed_(connection.WindowManagerRunning()) {
+      doubleClicks_(desktop.doubleClicks) {
   const ButtonStyle style{resources.captionFont(), resources.text()};
   buttons_.reserve(description_.controls.size());
   // X puts each new child on top, so the first declared is made last.
@@ -107,6 +106,7 @@ Form::Form(const Connection& connection, Resources& resources, EventDispatcher& 
   }
   XMapSubwindows(connection.display(), main_.window());
   main_.Place();
+  managed_ = main_.managed();  // asked once, by the placing
 }
 
 void Form::Dispatch(XEvent& event) {

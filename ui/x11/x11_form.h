@@ -73,7 +73,7 @@ class Form {
   std::vector<ButtonSlot> buttons_;
   FocusTracker focus_;
   DoubleClickDetector doubleClicks_;
-  bool managed_;
+  bool managed_ = false;
   bool active_ = false;
   bool closed_ = false;
 };
