@@ -17,7 +17,8 @@ namespace veskaro::bench {
 class Child {
  public:
   // Starts `argv` (a path, not a name to look up) with the current environment.
-  explicit Child(const std::vector<std::string>& argv) : process_(e2e::Launch{argv}) {}
+  explicit Child(const std::vector<std::string>& argv)
+      : process_(e2e::Launch{.argv = argv, .environment = {}}) {}
 
   pid_t pid() const noexcept { return process_.pid(); }
   // SIGTERM, then SIGKILL if it is still there after `graceMs`; waits for it.
