@@ -1,6 +1,6 @@
-#include "ui/win32/process_heap.h"
+#include "recorder/process_heap.h"
 
-namespace veskaro::win32 {
+namespace veskaro {
 
 void* ProcessHeap::Allocate(std::size_t bytes) noexcept {
   return HeapAlloc(heap_, 0, bytes);
@@ -16,4 +16,4 @@ void ProcessHeap::Free(void* block) noexcept {
   if (block != nullptr) HeapFree(heap_, 0, block);
 }
 
-}  // namespace veskaro::win32
+}  // namespace veskaro
