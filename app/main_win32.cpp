@@ -10,4 +10,5 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   const std::unique_ptr<veskaro::Platform> platform = veskaro::CreatePlatform();
   const int code = veskaro::RunProgram(*platform, heap);
   platform->ExitProcess(code);
+  return code;  // not reached: the platform ends the process
 }

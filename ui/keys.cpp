@@ -1,7 +1,5 @@
 #include "ui/keys.h"
 
-#include "ui/event_dispatcher.h"
-
 namespace veskaro {
 
 KeyAction MainWindowKeyAction(Key key, std::int32_t modifiers) {

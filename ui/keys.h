@@ -4,6 +4,9 @@
 
 namespace veskaro {
 
+// Ctrl, Shift and Alt as the canvas's pointer events carry them.
+enum KeyState : std::int32_t { kCtrl = 1, kShift = 2, kAlt = 4 };
+
 enum class Key { Tab, Escape, Return, F1, Other };
 
 enum class KeyAction {

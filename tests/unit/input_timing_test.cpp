@@ -1,8 +1,8 @@
 // Double clicks and ticks for window systems that have neither.
 #include <gtest/gtest.h>
 
-#include "ui/double_click.h"
-#include "ui/tick_schedule.h"
+#include "ui/x11_double_click.h"
+#include "ui/x11_tick_schedule.h"
 
 namespace veskaro {
 namespace {

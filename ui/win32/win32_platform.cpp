@@ -4,13 +4,13 @@
 #include <optional>
 
 #include "ui/platform.h"
-#include "ui/win32/dpi.h"
-#include "ui/win32/handles.h"
-#include "ui/win32/input_filter.h"
-#include "ui/win32/main_window.h"
-#include "ui/win32/wide_text.h"
-#include "ui/win32/window_classes.h"
-#include "ui/win32/window_icons.h"
+#include "ui/win32/win32_dpi.h"
+#include "ui/win32/win32_form.h"
+#include "ui/win32/win32_handles.h"
+#include "ui/win32/win32_input_filter.h"
+#include "ui/win32/win32_wide_text.h"
+#include "ui/win32/win32_window_classes.h"
+#include "ui/win32/win32_window_icons.h"
 
 namespace veskaro::win32 {
 
@@ -48,7 +48,7 @@ class Win32Platform final : public Platform {
   Dpi dpi_;
   WindowIcons icons_;
   std::optional<InputFilter> filter_;
-  std::unique_ptr<MainWindow> window_;
+  std::unique_ptr<Form> form_;
 };
 
 Win32Platform::Win32Platform(HINSTANCE instance) noexcept
@@ -64,12 +64,12 @@ Win32Platform::~Win32Platform() {
 bool Win32Platform::CreateMainWindow(EventDispatcher& events) {
   if (!classes_ || !classes_->registered()) return false;
   filter_.emplace(events);
-  window_ = std::make_unique<MainWindow>(instance_, *classes_, dpi_, icons_, events);
-  return window_->Create();
+  form_ = std::make_unique<Form>(instance_, *classes_, dpi_, icons_, events);
+  return form_->Create();
 }
 
 void Win32Platform::Route(const MSG& message) {
-  if (filter_ && window_ && filter_->Filter(*window_, message)) return;
+  if (filter_ && form_ && filter_->Filter(*form_, message)) return;
   TranslateMessage(&message);
   DispatchMessageW(&message);
 }
@@ -87,7 +87,7 @@ void Win32Platform::ProcessPendingNotifications() {
 }
 
 void Win32Platform::ShowMainWindow() {
-  if (window_) window_->Show();
+  if (form_) form_->Show();
 }
 
 int Win32Platform::RunEventLoop() {
@@ -101,7 +101,7 @@ void Win32Platform::ShowFatalBox(std::string_view caption, std::string_view text
 }
 
 void Win32Platform::ReleaseWindowRecords() noexcept {
-  window_.reset();
+  form_.reset();
   filter_.reset();
 }
 
@@ -114,15 +114,15 @@ void Win32Platform::ExitProcess(int code) { ::ExitProcess(static_cast<UINT>(code
 
 void Win32Platform::DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2,
                              std::int32_t y2) {
-  if (window_) window_->canvas().DrawLine(x1, y1, x2, y2);
+  if (form_) form_->canvas().DrawLine(x1, y1, x2, y2);
 }
 
 void Win32Platform::ClearCanvas() {
-  if (window_) window_->canvas().Clear();
+  if (form_) form_->canvas().Clear();
 }
 
 void Win32Platform::SetTimerPeriod(std::int32_t ms) {
-  if (window_) window_->timer().SetPeriod(ms);
+  if (form_) form_->timer().SetPeriod(ms);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <ctime>
 
+#include "ui/x11/x11_clock.h"
+
 namespace veskaro::x11 {
 
 namespace {

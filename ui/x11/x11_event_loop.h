@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/tick_schedule.h"
 #include "ui/x11/x11_connection.h"
 #include "ui/x11/x11_xlib.h"
+#include "ui/x11_tick_schedule.h"
 
 namespace veskaro::x11 {
 

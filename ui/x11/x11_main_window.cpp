@@ -8,6 +8,7 @@
 
 #include "resources/icons.inc"
 #include "ui/start_position.h"
+#include "ui/x11/x11_clock.h"
 #include "ui/x11/x11_window_hints.h"
 #include "ui/x11/x11_xlib.h"
 

@@ -6,8 +6,8 @@
 
 #include "ui/event_dispatcher.h"
 #include "ui/scale.h"
-#include "ui/win32/gdi.h"
-#include "ui/win32/handles.h"
+#include "ui/win32/win32_gdi.h"
+#include "ui/win32/win32_handles.h"
 #include "ui/window_description.h"
 
 namespace veskaro::win32 {

@@ -1,4 +1,4 @@
-#include "ui/win32/canvas.h"
+#include "ui/win32/win32_canvas.h"
 
 #include <algorithm>
 #include <cstdlib>
