@@ -4,7 +4,7 @@
 
 namespace veskaro {
 
-// malloc(0) may answer null, which the seam would read as exhaustion.
+// Quirk: malloc(0) may answer null, which the seam would read as exhaustion.
 void* MallocHeap::Allocate(std::size_t bytes) noexcept {
   return std::malloc(bytes > 0 ? bytes : 1);
 }

@@ -7,7 +7,7 @@ void* ProcessHeap::Allocate(std::size_t bytes) noexcept {
 }
 
 void* ProcessHeap::Reallocate(void* block, std::size_t bytes) noexcept {
-  // HeapReAlloc refuses a null block, which realloc would take as a new one.
+  // Quirk: HeapReAlloc refuses a null block, which realloc would take as a new one.
   if (block == nullptr) return Allocate(bytes);
   return HeapReAlloc(heap_, 0, block, bytes);
 }

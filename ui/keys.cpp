@@ -14,10 +14,15 @@ KeyAction MainWindowKeyAction(Key key, std::int32_t modifiers) {
     case Key::F1:
       // No default button and no help are declared.
       return KeyAction::Swallow;
+    case Key::Space:
     case Key::Other:
       return KeyAction::Pass;
   }
   return KeyAction::Pass;
+}
+
+bool PushesFocusedButton(Key key, std::int32_t modifiers) {
+  return key == Key::Space && (modifiers & kAlt) == 0;
 }
 
 }  // namespace veskaro

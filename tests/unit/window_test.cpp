@@ -129,5 +129,15 @@ TEST(MainWindowKeyTest, WhatEachKeyDoes) {
   }
 }
 
+TEST(MainWindowKeyTest, SpacePushesTheFocusedButtonUnlessAltIsHeld) {
+  EXPECT_EQ(MainWindowKeyAction(Key::Space, 0), KeyAction::Pass);
+  EXPECT_TRUE(PushesFocusedButton(Key::Space, 0));
+  EXPECT_TRUE(PushesFocusedButton(Key::Space, kCtrl | kShift));
+  EXPECT_FALSE(PushesFocusedButton(Key::Space, kAlt));
+  EXPECT_FALSE(PushesFocusedButton(Key::Return, 0));
+  EXPECT_TRUE(ReleasesFocusedButton(Key::Space));
+  EXPECT_FALSE(ReleasesFocusedButton(Key::Other));
+}
+
 }  // namespace
 }  // namespace veskaro

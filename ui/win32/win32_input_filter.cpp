@@ -55,6 +55,8 @@ Key KeyOf(WPARAM virtualKey) {
       return Key::Return;
     case VK_F1:
       return Key::F1;
+    case VK_SPACE:
+      return Key::Space;
     default:
       return Key::Other;
   }
@@ -74,6 +76,8 @@ std::int32_t ModifierKeys() {
 
 bool InputFilter::Filter(Form& form, const MSG& message) {
   if (form.window() == nullptr) return false;
+  // Here, not in the canvas's window procedure: a pointer event is raised
+  // before the system's own handling of the message is dispatched.
   if (message.hwnd == form.canvas().window()) RaisePointer(form.canvas(), message);
   return FilterKey(form, message);
 }

@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "ui/keys.h"
-#include "ui/x11/x11_event_loop.h"
 #include "ui/x11/x11_xlib.h"
 
 namespace veskaro::x11 {
@@ -45,6 +44,8 @@ Key KeyOf(KeySym sym) {
       return Key::Return;
     case XK_F1:
       return Key::F1;
+    case XK_space:
+      return Key::Space;
     default:
       return Key::Other;
   }
@@ -208,7 +209,6 @@ void Form::OnRelease(const XButtonEvent& event) {
 
 void Form::OnMotion(XMotionEvent& event) {
   if (event.window != canvas_.window()) return;
-  TakeNewestMove(connection_.display(), event);
   OnCanvasPointer(Event::MouseMove, event.x, event.y, event.state);
 }
 
@@ -229,7 +229,8 @@ void Form::OnKeyPress(XKeyEvent& event) {
   const KeySym sym = XLookupKeysym(&event, 0);
   const std::int32_t modifiers = KeysOf(event.state);
   const ControlId before = focus_.focused();
-  const KeyAction action = MainWindowKeyAction(KeyOf(sym), modifiers);
+  const Key key = KeyOf(sym);
+  const KeyAction action = MainWindowKeyAction(key, modifiers);
   switch (action) {
     case KeyAction::FocusNext:
     case KeyAction::FocusPrevious:
@@ -244,16 +245,14 @@ void Form::OnKeyPress(XKeyEvent& event) {
   }
   events_.Raise(before, Event::KeyDown);
   ButtonSlot* slot = Focused();
-  if (slot != nullptr && sym == XK_space && (modifiers & kAlt) == 0) {
-    slot->button.OnSpaceDown();
-  }
+  if (slot != nullptr && PushesFocusedButton(key, modifiers)) slot->button.OnSpaceDown();
 }
 
 void Form::OnKeyRelease(XKeyEvent& event) {
   const KeySym sym = XLookupKeysym(&event, 0);
   events_.Raise(focus_.focused(), Event::KeyUp);
   ButtonSlot* slot = Focused();
-  if (slot != nullptr && sym == XK_space && slot->button.OnSpaceUp()) {
+  if (slot != nullptr && ReleasesFocusedButton(KeyOf(sym)) && slot->button.OnSpaceUp()) {
     events_.Raise(slot->id, Event::Clicked);
   }
 }
@@ -287,7 +286,7 @@ void Form::OnFocusChange(const XFocusChangeEvent& event) {
 void Form::OnMapped(const XMapEvent& event) {
   if (event.window != main_.window()) return;
   events_.Raise(ControlId::MainWindow, Event::Shown);
-  // Showing activates the window; without a window manager nobody else would.
+  // Quirk: showing activates the window; without a window manager nobody else would.
   if (!managed_) {
     XSetInputFocus(connection_.display(), main_.window(), RevertToParent, CurrentTime);
   }
