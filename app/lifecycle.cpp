@@ -39,7 +39,7 @@ void Lifecycle::LoadStartupWindow() {
   events_.Raise(ControlId::MainWindow, Event::Created);
   events_.Raise(ControlId::MainWindow, Event::PositionChanged);
   events_.Raise(ControlId::MainWindow, Event::SizeChanged);
-  platform_.ShowMainWindow();
+  if (kWindowDescription.window.visible) platform_.ShowMainWindow();
 }
 
 void Lifecycle::ShutDown() noexcept {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "ui/window_description.h"
+
 namespace veskaro {
 
 // Ctrl, Shift and Alt as the canvas's pointer events carry them.
@@ -17,9 +19,10 @@ enum class KeyAction {
   Swallow,  // acted on here, to no effect
 };
 
-// What the main window does with a key-down before the focused control sees
-// it. `modifiers` is a set of KeyState bits.
-KeyAction MainWindowKeyAction(Key key, std::int32_t modifiers);
+// What the main window of `window` does with a key-down before the focused
+// control sees it. `modifiers` is a set of KeyState bits.
+KeyAction MainWindowKeyAction(const WindowSettings& window, Key key,
+                              std::int32_t modifiers);
 
 // Space pushes the focused button down and clicks it on release; with Alt
 // it belongs to the window menu. Win32's native buttons follow the same

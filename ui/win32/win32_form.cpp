@@ -77,7 +77,7 @@ Form::Form(HINSTANCE instance, const WindowClasses& classes, const Dpi& dpi,
       description_(description),
       focus_(description),
       timer_(events, description.timer),
-      canvas_(description.canvas) {}
+      canvas_(description.canvas, description.Control(ControlId::Canvas1).pointer) {}
 
 Form::~Form() {
   // The windows go first, while every object their last messages reach exists.
@@ -247,6 +247,15 @@ void Form::MoveFocus(bool backwards) {
   SetFocus(ControlWindow(focus_.focused()));
 }
 
+void Form::NoteFocus() {
+  if (!window_) return;
+  const std::optional<ControlId> now = ControlOf(GetFocus());
+  if (now == focusRaised_) return;
+  if (focusRaised_) events_.Raise(*focusRaised_, Event::LostFocus);
+  if (now) events_.Raise(*now, Event::GotFocus);
+  focusRaised_ = now;
+}
+
 LRESULT Form::Handle(UINT message, WPARAM w, LPARAM l) {
   switch (message) {
     case WM_COMMAND:
@@ -290,8 +299,13 @@ LRESULT Form::OnActivate(WPARAM w, LPARAM l) {
   // Remember the focus on the way out, to give it back on the way in.
   if (LOWORD(w) == WA_INACTIVE) {
     if (const auto focused = ControlOf(GetFocus())) focus_.Focus(*focused);
+    if (focusRaised_)
+      events_.Raise(*std::exchange(focusRaised_, std::nullopt), Event::LostFocus);
+    return DefWindowProcW(window_.get(), WM_ACTIVATE, w, l);
   }
-  return DefWindowProcW(window_.get(), WM_ACTIVATE, w, l);
+  const LRESULT result = DefWindowProcW(window_.get(), WM_ACTIVATE, w, l);
+  NoteFocus();  // the focus is back on its control now
+  return result;
 }
 
 LRESULT Form::OnSetFocus() {

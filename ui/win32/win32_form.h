@@ -43,6 +43,9 @@ class Form {
   // The control that `window` is, if it is one of ours.
   std::optional<ControlId> ControlOf(HWND window) const noexcept;
   void MoveFocus(bool backwards);
+  // Raises LostFocus and GotFocus when the control with the keyboard focus
+  // is another than at the last look: the buttons take it on their own.
+  void NoteFocus();
 
   void Attach(HWND window) noexcept { window_ = UniqueWindow(window); }
   void Detach() noexcept { window_.Forget(); }
@@ -75,6 +78,7 @@ class Form {
   Scale scale_;
   CaptionFont font_;
   FocusTracker focus_;
+  std::optional<ControlId> focusRaised_;  // the last to raise GotFocus
   TimerWindow timer_;
   Canvas canvas_;
   // The controls' windows in declaration order; the buttons are owned here,

@@ -99,7 +99,8 @@ bool InputFilter::FilterKey(Form& form, const MSG& message) {
     events_.Raise(target, *event);
     return false;
   }
-  switch (MainWindowKeyAction(KeyOf(message.wParam), ModifierKeys())) {
+  switch (MainWindowKeyAction(kWindowDescription.window, KeyOf(message.wParam),
+                              ModifierKeys())) {
     case KeyAction::FocusNext:
       form.MoveFocus(false);
       return true;

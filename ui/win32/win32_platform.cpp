@@ -69,9 +69,12 @@ bool Win32Platform::CreateMainWindow(EventDispatcher& events) {
 }
 
 void Win32Platform::Route(const MSG& message) {
-  if (filter_ && form_ && filter_->Filter(*form_, message)) return;
-  TranslateMessage(&message);
-  DispatchMessageW(&message);
+  if (!filter_ || !form_ || !filter_->Filter(*form_, message)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  // A press or a Tab may have moved the keyboard focus.
+  if (form_) form_->NoteFocus();
 }
 
 void Win32Platform::ProcessPendingNotifications() {

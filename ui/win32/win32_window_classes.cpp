@@ -27,8 +27,8 @@ HCURSOR Arrow() { return LoadCursorW(nullptr, IDC_ARROW); }
 }  // namespace
 
 WindowClasses::WindowClasses(HINSTANCE instance) noexcept
-    : main(instance, Describe(instance, L"VeskaroMainWindow", WindowProcedure<Form>,
-                              0, GetSysColorBrush(COLOR_BTNFACE), Arrow())),
+    : main(instance, Describe(instance, L"VeskaroMainWindow", WindowProcedure<Form>, 0,
+                              GetSysColorBrush(COLOR_BTNFACE), Arrow())),
       // The hollow brush: the canvas paints its own background from its picture.
       canvas(instance,
              Describe(instance, L"VeskaroCanvas", WindowProcedure<Canvas>,

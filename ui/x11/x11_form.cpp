@@ -93,7 +93,7 @@ Form::Form(const Connection& connection, Resources& resources, EventDispatcher& 
       main_(connection, resources.palette(), description_, scale_, resources.arrow()),
       canvas_(connection, resources.palette(), main_.window(), scale_,
               description_.Control(ControlId::Canvas1).rect, description_.canvas,
-              resources.hand()),
+              resources.pointer(description_.Control(ControlId::Canvas1).pointer)),
       focus_(description_),
       doubleClicks_(desktop.doubleClicks),
       managed_(connection.WindowManagerRunning()) {
@@ -133,6 +133,8 @@ void Form::Dispatch(XEvent& event) {
       return OnFocusChange(event.xfocus);
     case MapNotify:
       return OnMapped(event.xmap);
+    case ConfigureNotify:
+      return OnConfigured(event.xconfigure);
     case DestroyNotify:
       return OnDestroyed(event.xdestroywindow);
     case PropertyNotify:
@@ -230,7 +232,7 @@ void Form::OnKeyPress(XKeyEvent& event) {
   const std::int32_t modifiers = KeysOf(event.state);
   const ControlId before = focus_.focused();
   const Key key = KeyOf(sym);
-  const KeyAction action = MainWindowKeyAction(key, modifiers);
+  const KeyAction action = MainWindowKeyAction(description_.window, key, modifiers);
   switch (action) {
     case KeyAction::FocusNext:
     case KeyAction::FocusPrevious:
@@ -244,6 +246,11 @@ void Form::OnKeyPress(XKeyEvent& event) {
       break;
   }
   events_.Raise(before, Event::KeyDown);
+  // A key that types raises Char after its KeyDown, as TranslateMessage does.
+  char typed[8];
+  if (XLookupString(&event, typed, sizeof typed, nullptr, nullptr) > 0) {
+    events_.Raise(before, Event::Char);
+  }
   ButtonSlot* slot = Focused();
   if (slot != nullptr && PushesFocusedButton(key, modifiers)) slot->button.OnSpaceDown();
 }
@@ -290,6 +297,20 @@ void Form::OnMapped(const XMapEvent& event) {
   if (!managed_) {
     XSetInputFocus(connection_.display(), main_.window(), RevertToParent, CurrentTime);
   }
+}
+
+// Quirk: under a window manager only its own (synthetic) notices give the
+// place on the screen; the server's are relative to the frame around us.
+void Form::OnConfigured(const XConfigureEvent& event) {
+  if (event.window != main_.window()) return;
+  if (event.send_event || !managed_) {
+    const ScreenPoint at{event.x, event.y};
+    if (at != placedAt_) events_.Raise(ControlId::MainWindow, Event::PositionChanged);
+    placedAt_ = at;
+  }
+  const ScreenPoint size{event.width, event.height};
+  if (size != size_) events_.Raise(ControlId::MainWindow, Event::SizeChanged);
+  size_ = size;
 }
 
 void Form::OnClientMessage(const XClientMessageEvent& message) {
