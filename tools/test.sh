@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds both programs and runs every test: unit and model tests, the Linux
 # program under Xvfb (plain and under the sanitizers), the Windows program
-# under Wine, the packages, and a minute of fuzzing.
+# under Wine, the packages, the README's install commands on a fresh clone,
+# and a minute of fuzzing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/packages.sh
@@ -15,4 +16,5 @@ for preset in linux win32 asan; do
   ctest --preset "$preset" -j 2
 done
 bash tools/screenshots.sh --check
+bash tests/package/readme_install.sh
 bash tests/fuzz/run.sh 60

@@ -3,6 +3,7 @@
 # the names that tie them to each other and to the shipped files.
 set -euo pipefail
 root=$2
+images=$(dirname "$(readlink -f "$0")")/../../docs/images
 status=0
 fail() {
   echo "desktop: $*" >&2
@@ -20,6 +21,13 @@ for metainfo in "$root"/usr/share/metainfo/*.metainfo.xml; do
   launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$metainfo")
   [ -f "$root/usr/share/applications/$launchable" ] ||
     fail "$id launches $launchable, which the package lacks"
+  # Each screenshot is one of the README's pictures, at its own size.
+  while read -r size url; do
+    picture=$images/$(basename "$url")
+    actual=$(identify -format '%wx%h' "$picture" 2>/dev/null) || actual="no such picture"
+    [ "$actual" = "$size" ] || fail "screenshot $url is $size; $picture: $actual"
+  done < <(sed -n 's:.*<image type="source" width="\([0-9]*\)" height="\([0-9]*\)">\(.*\)</image>.*:\1x\2 \3:p' \
+    "$metainfo")
 done
 
 exec=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Debian's own checks of the package: any error or warning fails; the
-# informational tags are shown for the record.
+# Debian's own checks of the package: any tag fails it, the informational
+# ones too (the hardening tags are informational).
 set -euo pipefail
 deb=$1
 
-lintian --fail-on error,warning --info --no-tag-display-limit "$deb"
+lintian --fail-on error,warning,info --info --tag-display-limit 0 "$deb"

@@ -1,25 +1,27 @@
 #!/usr/bin/env bash
-# Makes the Windows zip and checks that it holds exactly the tested
-# veskaro.exe, byte for byte, and the README in Windows line ends.
+# The Windows zip holds exactly the tested veskaro.exe, byte for byte, and the
+# README and the licence in Windows line ends.
 set -euo pipefail
-cpack=$1 cmake=$2 build=$3 zip=$4 exe=$5
+cmake=$1 zip=$2 exe=$3 licence=$4
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-rm -f "$zip"
-(cd "$build" && "$cpack" --config CPackConfig.cmake -G ZIP)
-[ -f "$zip" ] || { echo "zip: CPack made no $zip" >&2; exit 1; }
 (cd "$tmp" && "$cmake" -E tar xf "$zip")
-
 listing=$(cd "$tmp" && find . -mindepth 1 | sort | tr '\n' ' ')
-if [ "$listing" != "./README.txt ./veskaro.exe " ]; then
-  echo "zip: holds $listing instead of README.txt and veskaro.exe" >&2
+if [ "$listing" != "./LICENSE.txt ./README.txt ./veskaro.exe " ]; then
+  echo "zip: holds $listing instead of LICENSE.txt, README.txt and veskaro.exe" >&2
   exit 1
 fi
 cmp "$exe" "$tmp/veskaro.exe" || { echo "zip: veskaro.exe is not the tested $exe" >&2; exit 1; }
-lines=$(wc -l <"$tmp/README.txt")
-crlf=$(grep -c $'\r$' "$tmp/README.txt" || true)
-if [ "$lines" -eq 0 ] || [ "$crlf" -ne "$lines" ]; then
-  echo "zip: README.txt has $crlf CRLF line ends in $lines lines" >&2
+for text in README.txt LICENSE.txt; do
+  lines=$(wc -l <"$tmp/$text")
+  crlf=$(grep -c $'\r$' "$tmp/$text" || true)
+  if [ "$lines" -eq 0 ] || [ "$crlf" -ne "$lines" ]; then
+    echo "zip: $text has $crlf CRLF line ends in $lines lines" >&2
+    exit 1
+  fi
+done
+if ! diff <(tr -d '\r' <"$tmp/LICENSE.txt") "$licence" >/dev/null; then
+  echo "zip: LICENSE.txt is not the project's $licence" >&2
   exit 1
 fi

@@ -5,7 +5,8 @@
 set -euo pipefail
 objdump=$1
 shift
-allowed=" gdi32.dll kernel32.dll msvcrt.dll user32.dll "
+# advapi32 seeds the stack protector's canary (libssp).
+allowed=" advapi32.dll gdi32.dll kernel32.dll msvcrt.dll user32.dll "
 status=0
 for exe in "$@"; do
   headers=$("$objdump" -p "$exe")

@@ -125,7 +125,13 @@ def check_version(exe, entries):
     tables = blocks.get("StringFileInfo", [])
     expect("string tables", [t[0] for t in tables], ["080404B0"])
     strings = {k: v for t in tables for k, v, _, _ in t[2]}
-    expect("strings", strings, {"FileVersion": "1.0.0.0", "ProductVersion": "1.0.0.0"})
+    expect("strings", strings, {
+        "CompanyName": "The Veskaro developers",
+        "FileDescription": "Veskaro 动画录制",
+        "FileVersion": "1.0.0.0",
+        "LegalCopyright": "Copyright (c) 2026 The Veskaro developers. MIT licence.",
+        "ProductName": "Veskaro 动画录制",
+        "ProductVersion": "1.0.0.0"})
     var = blocks.get("VarFileInfo", [])
     translations = [(k, struct.unpack(f"<{len(v) // 2}H", v)) for k, v, _, _ in var]
     expect("translations", translations, [("Translation", (0x0804, 1200))])

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <utility>
+
+#include "ui/accessible_name.h"
+#include "ui/win32/win32_wide_text.h"
 
 namespace veskaro::win32 {
 
@@ -41,8 +45,11 @@ bool Canvas::Create(HINSTANCE instance, const wchar_t* className, HWND parent,
   rect_ = rect;
   const Rect r = scale.ToDevice(rect);
   const DWORD exStyle = settings_.border ? WS_EX_CLIENTEDGE : 0;
-  CreateWindowExW(exStyle, className, L"", WS_CHILD | WS_CLIPSIBLINGS, r.left, r.top,
-                  r.width, r.height, parent,
+  // Its name is what screen readers call it; nothing shows it.
+  const std::wstring name =
+      Widen(AccessibleName(kWindowDescription.Control(ControlId::Canvas1)));
+  CreateWindowExW(exStyle, className, name.c_str(), WS_CHILD | WS_CLIPSIBLINGS, r.left,
+                  r.top, r.width, r.height, parent,
                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this);
   return static_cast<bool>(window_);
 }

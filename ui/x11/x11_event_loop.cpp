@@ -12,22 +12,30 @@ namespace veskaro::x11 {
 
 namespace {
 
-// Sleeps until the connection is readable or the tick is due. The caller
-// has just seen XPending return 0, and XPending flushed: calling XFlush here
-// could pull an event into Xlib's queue, and the loop would sleep on it.
-void Wait(int fd, const TickSchedule& schedule) {
-  pollfd connection{fd, POLLIN, 0};
+// Sleeps until the connection (or another of the sink's descriptors) is
+// readable or the tick is due. The caller has just seen XPending return 0,
+// and XPending flushed: calling XFlush here could pull an event into Xlib's
+// queue, and the loop would sleep on it.
+void Wait(int fd, const TickSchedule& schedule, EventSink& sink,
+          std::vector<pollfd>& fds) {
+  fds.assign(1, pollfd{fd, POLLIN, 0});
+  std::int64_t left = -1;
+  if (schedule.running())
+    left = std::max<std::int64_t>(schedule.due() - MonotonicNow(), 0);
+  sink.AddWaits(fds, left);
   timespec timeout{};
   timespec* limit = nullptr;
-  if (schedule.running()) {
-    const std::int64_t left = std::max<std::int64_t>(schedule.due() - MonotonicNow(), 0);
+  if (left >= 0) {
     timeout.tv_sec = static_cast<time_t>(left / 1'000'000'000);
     timeout.tv_nsec = static_cast<long>(left % 1'000'000'000);
     limit = &timeout;
   }
   // A hang-up shows as readable; the next XPending then meets the lost
   // connection and its handler ends the program.
-  ppoll(&connection, 1, limit, nullptr);
+  if (ppoll(fds.data(), fds.size(), limit, nullptr) < 0) {
+    for (pollfd& f : fds) f.revents = 0;
+  }
+  sink.AfterWait(fds);
 }
 
 // Quirk: X queues every move, where Windows hands over only the newest:
@@ -61,14 +69,18 @@ void DrainEvents(Display* display, EventSink& sink) {
 }
 
 void RunEvents(const Connection& connection, TickSchedule& schedule, EventSink& sink) {
+  std::vector<pollfd> fds;
   while (!sink.Finished()) {
     DrainEvents(connection.display(), sink);
     if (sink.Finished()) return;
+    sink.Settle();
+    // Settling may have read events off the connection: they come first.
+    if (XEventsQueued(connection.display(), QueuedAlready) > 0) continue;
     if (schedule.TakeDue(MonotonicNow())) {
       sink.Tick();
       continue;  // back through XPending, which flushes what the tick drew
     }
-    Wait(connection.fd(), schedule);
+    Wait(connection.fd(), schedule, sink, fds);
   }
 }
 

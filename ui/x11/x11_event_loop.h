@@ -1,5 +1,11 @@
 #pragma once
 
+#include <poll.h>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
 #include "ui/x11/x11_connection.h"
 #include "ui/x11/x11_xlib.h"
 #include "ui/x11_tick_schedule.h"
@@ -12,6 +18,13 @@ class EventSink {
   virtual void Dispatch(XEvent& event) = 0;
   virtual void Tick() = 0;
   virtual bool Finished() const = 0;
+  // Once the waiting events are handled, outside any handler.
+  virtual void Settle() {}
+  // More descriptors to wait on beside the connection, and a shorter limit
+  // (nanoseconds; -1 for none); then, after the wait, what became of them
+  // (all the descriptors, the connection's first, as AddWaits left them).
+  virtual void AddWaits(std::vector<pollfd>& /*fds*/, std::int64_t& /*limit*/) {}
+  virtual void AfterWait(std::span<const pollfd> /*fds*/) {}
 
  protected:
   ~EventSink() = default;

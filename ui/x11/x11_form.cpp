@@ -167,6 +167,15 @@ Form::ButtonSlot* Form::Focused() noexcept {
   return nullptr;
 }
 
+Window Form::WindowOf(ControlId id) const noexcept {
+  if (id == ControlId::MainWindow) return main_.window();
+  if (id == ControlId::Canvas1) return canvas_.window();
+  for (const ButtonSlot& slot : buttons_) {
+    if (slot.id == id) return slot.button.window();
+  }
+  return None;
+}
+
 void Form::Repaint(const XExposeEvent& exposed) {
   if (exposed.window == canvas_.window()) return canvas_.Repaint(exposed);
   ButtonSlot* slot = ButtonOf(exposed.window);

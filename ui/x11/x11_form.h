@@ -33,6 +33,11 @@ class Form {
   void Show();
 
   Canvas& canvas() noexcept { return canvas_; }
+  // What assistive technologies are shown: the control with the keyboard
+  // focus, whether the window is active, and each control's window.
+  ControlId focused() const noexcept { return focus_.focused(); }
+  bool active() const noexcept { return active_; }
+  Window WindowOf(ControlId id) const noexcept;
   // Closed by the user or destroyed: the window records are to go.
   bool closed() const noexcept { return closed_; }
 

@@ -1,13 +1,17 @@
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "ui/platform.h"
 #include "ui/timer.h"
 #include "ui/window_description.h"
+#include "ui/x11/x11_accessible.h"
+#include "ui/x11/x11_clock.h"
 #include "ui/x11/x11_connection.h"
 #include "ui/x11/x11_event_loop.h"
 #include "ui/x11/x11_fatal_box.h"
@@ -60,6 +64,9 @@ class X11Platform final : public Platform, public EventSink {
       form_.reset();
       return false;
     }
+    for (const ControlEntry& c : kWindowDescription.controls) {
+      if (c.visible && c.kind != ControlKind::Timer) unpainted_.insert(c.id);
+    }
     timer_.OnWindowCreated();
     return true;
   }
@@ -86,12 +93,14 @@ class X11Platform final : public Platform, public EventSink {
 
   void ReleaseWindowRecords() noexcept override {
     if (!form_) return;
+    if (accessibility_) accessibility_->Detach();
     if (events_ != nullptr) events_->Raise(ControlId::MainWindow, Event::WillBeDestroyed);
     timer_.OnWindowDestroyed();
     form_.reset();
   }
   void ReleaseResources() noexcept override {
     ReleaseWindowRecords();
+    accessibility_.reset();
     resources_.reset();
     if (!connection_) return;
     connection_.reset();
@@ -117,13 +126,34 @@ class X11Platform final : public Platform, public EventSink {
   // EventSink
   void Dispatch(XEvent& event) override {
     if (!form_) return;  // events for windows that are gone
+    if (event.type == Expose) NotePaint(event.xexpose.window);
     form_->Dispatch(event);
+    if (accessibility_) accessibility_->Observe();
     if (form_->closed()) Close();
   }
   void Tick() override {
     if (events_ != nullptr) events_->Raise(ControlId::Clock1, Event::Tick);
   }
   bool Finished() const override { return finished_; }
+  // Accessibility comes a while after the first paint of every control, so
+  // that neither start-up nor the activation that follows it waits for the
+  // libraries to load, and it is asked only once.
+  void Settle() override {
+    if (!form_) return;
+    if (AccessibilityDueIn() == 0) {
+      accessibilityAsked_ = true;
+      accessibility_ = Accessibility::Start(*connection_, *form_);
+    }
+    if (accessibility_) accessibility_->Show();
+  }
+  void AddWaits(std::vector<pollfd>& fds, std::int64_t& limit) override {
+    if (accessibility_) accessibility_->AddWaits(fds, limit);
+    const std::int64_t due = AccessibilityDueIn();
+    if (due >= 0 && (limit < 0 || due < limit)) limit = due;
+  }
+  void AfterWait(std::span<const pollfd> fds) override {
+    if (accessibility_ && events_ != nullptr) accessibility_->AfterWait(fds, *events_);
+  }
 
  private:
   Resources& EnsureResources() {
@@ -131,6 +161,18 @@ class X11Platform final : public Platform, public EventSink {
       resources_ =
           std::make_unique<Resources>(*connection_, kWindowDescription, desktop_.scale);
     return *resources_;
+  }
+  void NotePaint(Window window) {
+    if (unpainted_.empty()) return;
+    for (const ControlEntry& c : kWindowDescription.controls) {
+      if (c.visible && form_->WindowOf(c.id) == window) unpainted_.erase(c.id);
+    }
+    if (unpainted_.empty()) paintedAt_ = MonotonicNow();
+  }
+  // Nanoseconds until accessibility is to be asked for; -1 when not (yet).
+  std::int64_t AccessibilityDueIn() const {
+    if (accessibilityAsked_ || paintedAt_ < 0) return -1;
+    return std::max<std::int64_t>(paintedAt_ + kAccessibilityDelay - MonotonicNow(), 0);
   }
   // Closing destroys the window, and with the last window the loop ends.
   void Close() {
@@ -147,6 +189,12 @@ class X11Platform final : public Platform, public EventSink {
   std::unique_ptr<Form> form_;
   EventDispatcher* events_ = nullptr;
   bool finished_ = false;
+  static constexpr std::int64_t kAccessibilityDelay = 100'000'000;  // ns
+  std::set<ControlId> unpainted_;
+  std::int64_t paintedAt_ = -1;
+  bool accessibilityAsked_ = false;
+  // Last, so that it goes first: its callbacks use the connection.
+  std::unique_ptr<Accessibility> accessibility_;
 };
 
 }  // namespace

@@ -23,6 +23,7 @@ class ProgramProcess {
   // if it is still running when the limit passes.
   std::optional<int> WaitForExit(std::chrono::milliseconds limit = kPatience);
   bool Running() { return child_->Running(); }
+  pid_t pid() const { return child_->pid(); }
 
   std::string Output() const;
   std::string Errors() const;
