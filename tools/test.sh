@@ -10,11 +10,13 @@ cd "$(dirname "$0")/.."
 # shellcheck disable=SC2086
 veskaro_require $VESKARO_BUILD_PACKAGES $VESKARO_RUN_PACKAGES $VESKARO_TEST_PACKAGES
 
+# First, so that on a fresh clone the builds below carry on from its own.
+bash tests/package/readme_install.sh
+
 for preset in linux win32 asan; do
   cmake --preset "$preset"
   cmake --build --preset "$preset"
   ctest --preset "$preset" -j 2
 done
 bash tools/screenshots.sh --check
-bash tests/package/readme_install.sh
 bash tests/fuzz/run.sh 60

@@ -5,27 +5,28 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/harness/child_process.h"
+#include "tests/e2e/harness/program_window.h"
+
 namespace veskaro::bench {
 
-// A program under measurement, started with posix_spawn; killed and reaped
-// when its owner goes, so that no run leaves a window behind.
+// A program under measurement, with nothing of the bench's own input and
+// output (Wine's services inherit them and would hold a pipe open after the
+// bench has ended); killed and reaped when its owner goes, so that no run
+// leaves a window behind.
 class Child {
  public:
-  // Starts `argv` with the current environment; exits the bench if it cannot.
-  explicit Child(const std::vector<std::string>& argv);
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
-  ~Child();
+  // Starts `argv` (a path, not a name to look up) with the current environment.
+  explicit Child(const std::vector<std::string>& argv) : process_(e2e::Launch{argv}) {}
 
-  pid_t pid() const noexcept { return pid_; }
+  pid_t pid() const noexcept { return process_.pid(); }
   // SIGTERM, then SIGKILL if it is still there after `graceMs`; waits for it.
   void Stop(double graceMs = 5000);
 
  private:
-  pid_t pid_ = -1;
+  e2e::ChildProcess process_;
 };
 
-// A field of /proc/<pid>/status in bytes ("VmRSS", "VmHWM"); -1 if absent.
-long long StatusBytes(pid_t pid, const char* field);
+using e2e::StatusBytes;
 
 }  // namespace veskaro::bench

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "screen.h"
+#include "tests/e2e/harness/layout.h"
 
 namespace veskaro::bench {
 
@@ -14,23 +15,28 @@ struct Layout {
   Point canvas;  // top-left pixel of the canvas, in root coordinates
   int dpi = 96;
 
-  static constexpr int kCanvasWidth = 448, kCanvasHeight = 336;
+  static constexpr int kCanvasWidth = e2e::layout::kCanvas.width;
+  static constexpr int kCanvasHeight = e2e::layout::kCanvas.height;
 
   // round(logical × dpi / 96)
   int Scaled(int logical) const { return (2 * logical * dpi + 96) / 192; }
   Rect canvasRect() const {
     return {canvas.x, canvas.y, Scaled(kCanvasWidth), Scaled(kCanvasHeight)};
   }
-  Point client() const { return {canvas.x - Scaled(24), canvas.y - Scaled(24)}; }
+  Point client() const {
+    return {canvas.x - Scaled(e2e::layout::kCanvas.x),
+            canvas.y - Scaled(e2e::layout::kCanvas.y)};
+  }
   Point OnCanvas(int x, int y) const {
     return {canvas.x + Scaled(x), canvas.y + Scaled(y)};
   }
-  Rect clearButton() const { return Button(128); }
-  Rect playButton() const { return Button(256); }
+  Rect clearButton() const { return InClient(e2e::layout::kClear); }
+  Rect playButton() const { return InClient(e2e::layout::kPlay); }
 
  private:
-  Rect Button(int left) const {
-    return {client().x + Scaled(left), client().y + Scaled(368), Scaled(72), Scaled(40)};
+  Rect InClient(const e2e::Rect& r) const {
+    return {client().x + Scaled(r.x), client().y + Scaled(r.y), Scaled(r.width),
+            Scaled(r.height)};
   }
 };
 

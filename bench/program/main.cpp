@@ -18,6 +18,7 @@
 #include "absorption.h"
 #include "child.h"
 #include "clock.h"
+#include "flood_clear.h"
 #include "layout.h"
 #include "memory.h"
 #include "pacing.h"
@@ -32,6 +33,7 @@ namespace veskaro::bench {
 namespace {
 
 constexpr long kAbsorbedMoves = 100'000;
+constexpr long kFloodMoves = 1'000'000;
 constexpr long kRecordedSegments = 1'000'000;
 constexpr int kReplayedSegments = 505;  // 500 gaps and some to spare
 
@@ -97,6 +99,18 @@ void AbsorptionRow(const Screen& screen, const Layout& l, const Command& program
   const double m = Median(mine), f = Median(floors);
   PrintRow("input absorption, moves/s in one stroke", Fixed(m, 0, ""), Fixed(f, 0, ""),
            Fixed(m / f, 2, "x"), ">= 0.8 x floor", m >= 0.8 * f);
+}
+
+// Whether the program answers at once when a flood is over: the click comes
+// behind the whole flood in the queue, and the time counts from its end.
+void ClearAfterFloodRow(const Screen& screen, const Command& program) {
+  std::vector<double> mine;
+  for (int i = 0; i < (Runs() + 1) / 2; ++i) {
+    mine.push_back(MeasureClearAfterFlood(screen, program, kFloodMoves));
+  }
+  const double m = Median(mine);
+  PrintRow("\"clear\" after 10^6 moves, from the flood's end", Fixed(m, 1, "ms"), "-",
+           "-", "<= 100 ms", m <= 100);
 }
 
 // The figures of one client's replays: the median of each over the runs,
@@ -222,9 +236,11 @@ int Linux(const Command& program, const std::string& floorStart,
   screen.ShadeRoot(0x7F7F7F);
   const Layout l = Calibrate(screen, program);
   const Point at = l.client();
-  const Command floor{floorStart, Arg(at.x), Arg(at.y), Arg(496), Arg(416)};
+  const Command floor{floorStart, Arg(at.x), Arg(at.y), Arg(e2e::layout::kUnframedWidth),
+                      Arg(e2e::layout::kUnframedHeight)};
   StartUpRows(screen, l, program, floor, "start-up, exec to first paint", true);
   AbsorptionRow(screen, l, program, floorInput);
+  ClearAfterFloodRow(screen, program);
   PacingRows(screen, program, "", l, floorPacing);
   MemoryRows(screen, l, program, floor);
   return 0;
@@ -248,7 +264,12 @@ int Wine(const std::string& loader, const std::string& exe, const std::string& f
   const Command program{loader, exe};
   const Layout l = Calibrate(screen, program);
   const Point at = l.client();
-  const Command floor{loader, floorExe, Arg(at.x), Arg(at.y), Arg(496), Arg(416)};
+  const Command floor{loader,
+                      floorExe,
+                      Arg(at.x),
+                      Arg(at.y),
+                      Arg(e2e::layout::kUnframedWidth),
+                      Arg(e2e::layout::kUnframedHeight)};
   StartUpRows(screen, l, program, floor, "Wine: start-up, exec to first paint", false);
   PacingRows(screen, program, "Wine: ", l, "");
   return 0;

@@ -15,9 +15,11 @@ cd "$(dirname "$0")/../.."
 veskaro_require $VESKARO_BUILD_PACKAGES $VESKARO_RUN_PACKAGES xvfb x11-xserver-utils \
   libxdamage-dev
 
+# The tests are configured, not built: the benchmark drives the program with
+# their support library.
 build=build/bench-program
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVESKARO_BUILD_TESTS=OFF -DVESKARO_BUILD_BENCHMARKS=ON >/dev/null
+  -DVESKARO_BUILD_TESTS=ON -DVESKARO_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build "$build" --target veskaro veskaro_program_bench veskaro_floor_start \
   veskaro_floor_input veskaro_floor_pacing veskaro_recorder_bench >/dev/null
 bench=$build/bench/program/veskaro_program_bench

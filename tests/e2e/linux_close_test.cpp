@@ -33,16 +33,18 @@ class CloseTest : public ProgramTestWithParam<CloseCase> {
     switch (moment) {
       case Moment::Idle:
         return;
-      case Moment::MidStroke:  // the button stays down
-        pen().PressAt({100, 100});
-        return pen().DrawTo({200, 100});
-      case Moment::MidReplay: {
-        pen().Stroke(Line({20, 60}, {420, 60}, 5));
-        const Image drawn = session().CaptureCanvas();
+      case Moment::MidStroke:  // the button stays down, a long stroke recorded
+        pen().PressAt({20, 20});
+        for (const Point& p : Line({30, 20}, {200, 120}, 10)) pen().DrawTo(p);
+        return;
+      case Moment::MidReplay: {  // seen half-way through 300 pieces
+        pen().Stroke(Zigzag(300));
+        const int ink = session().CaptureCanvas().Count(kBlack);
         session().ClickAt(layout::Centre(layout::kPlay));
         ASSERT_TRUE(WaitUntil([&] {
-          return session().CaptureCanvas().Differences(drawn) > 0;
-        })) << "the replay did not start";
+          const int now = session().CaptureCanvas().Count(kBlack);
+          return now > 0 && now < ink / 2;
+        })) << "the replay was never seen half-way";
         return;
       }
     }

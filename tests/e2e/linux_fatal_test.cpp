@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "recorder/geometry.h"
+#include "recorder/recording.h"
 #include "tests/e2e/harness/ink.h"
 #include "tests/e2e/harness/layout.h"
 #include "tests/e2e/harness/program_test.h"
@@ -15,6 +17,12 @@ namespace veskaro::e2e {
 namespace {
 
 constexpr int kFatalExitCode = 255;  // -1 as the exit status shows it
+
+// The requests that the faults build refuses: the pen position, the first
+// storage of the recording, and that storage grown by half.
+constexpr int kPenBytes = sizeof(veskaro::Point);
+constexpr int kFirstStorage = veskaro::kInitialCapacity * sizeof(veskaro::Segment);
+constexpr int kGrownStorage = kFirstStorage + kFirstStorage / 2;
 
 std::string ComposedText(const std::string& message) {
   return "运行时出错!\n\n错误信息：" + message + "\n";
@@ -51,12 +59,13 @@ class StartupFailureTest : public ProgramTestWithParam<StartupCase> {};
 
 TEST_P(StartupFailureTest, ShowsOnlyTheBoxAndReturnEndsWith255) {
   Session& s = Start({.build = Build::Faults, .environment = GetParam().faults}, false);
+  ExpectEnd(kFatalExitCode, ComposedText(GetParam().message));
   const Window box = s.WaitForWindowTitled(layout::kFatalCaption);
   std::string errors;
-  WaitUntil([&] {
+  EXPECT_TRUE(WaitUntil([&] {
     return (errors = Lines(s.program().Errors())) == ComposedText(GetParam().message);
-  });
-  EXPECT_EQ(errors, ComposedText(GetParam().message));
+  })) << "standard error: "
+      << errors;
   // No main window was ever shown, not even for a moment.
   for (const Window w : s.MappedTopLevels())
     EXPECT_EQ(w, box) << "another window was mapped";
@@ -70,10 +79,10 @@ TEST_P(StartupFailureTest, ShowsOnlyTheBoxAndReturnEndsWith255) {
 INSTANTIATE_TEST_SUITE_P(Fatal, StartupFailureTest,
                          ::testing::Values(StartupCase{"PenPositionAllocation",
                                                        {{"VESKARO_FAIL_ALLOCATION", "1"}},
-                                                       AllocationMessage(8)},
+                                                       AllocationMessage(kPenBytes)},
                                            StartupCase{"StorageAllocation",
                                                        {{"VESKARO_FAIL_ALLOCATION", "2"}},
-                                                       AllocationMessage(1024)},
+                                                       AllocationMessage(kFirstStorage)},
                                            StartupCase{"MainWindow",
                                                        {{"VESKARO_FAIL_WINDOW", "1"}},
                                                        "载入启动窗口失败"}),
@@ -94,6 +103,7 @@ class DismissTest : public ProgramTestWithParam<DismissCase> {};
 TEST_P(DismissTest, EndsWith255) {
   Session& s = Start(
       {.build = Build::Faults, .environment = {{"VESKARO_FAIL_ALLOCATION", "1"}}}, false);
+  ExpectEnd(kFatalExitCode, ComposedText(AllocationMessage(kPenBytes)));
   const Window box = s.WaitForWindowTitled(layout::kFatalCaption);
   ASSERT_TRUE(WaitUntil([&] { return HasKeyboardFocus(s.x(), box); }));
   if (GetParam().key == NoSymbol) {
@@ -133,10 +143,11 @@ class RunFailureTest : public ProgramTestWithParam<RunCase> {
   bool Provoke(Provocation p) {
     Pen& pen = this->pen();
     if (p == Provocation::FirstGrowth) {
-      // 64 segments fill the first storage; the 65th needs more.
+      // kInitialCapacity segments fill the first storage; the next needs more.
       pen.PressAt({10, 30});
-      for (int i = 1; i <= 64; ++i) pen.DrawTo({10 + 6 * i, 30});
-      pen.DrawTo({10 + 6 * 65, 30});  // drawn before it is recorded
+      for (int i = 1; i <= veskaro::kInitialCapacity; ++i) pen.DrawTo({10 + 6 * i, 30});
+      pen.DrawTo(
+          {10 + 6 * (veskaro::kInitialCapacity + 1), 30});  // drawn before it is recorded
       return true;
     }
     pen.Stroke({{50, 30}});
@@ -153,20 +164,23 @@ class RunFailureTest : public ProgramTestWithParam<RunCase> {
 TEST_P(RunFailureTest, BoxStopsDrawingAndOkEndsWith255) {
   Session& s =
       Start({.build = Build::Faults, .environment = {{"VESKARO_FAIL_ALLOCATION", "3"}}});
+  ExpectEnd(kFatalExitCode, ComposedText(AllocationMessage(GetParam().bytes)));
   const bool held = Provoke(GetParam().provocation);
   const Window box = s.WaitForWindowTitled(layout::kFatalCaption);
+  // The box shows after everything drawn before the failure: the picture
+  // then is the one that must stay.
+  const Image before = s.CaptureCanvas();
   if (held) s.input().Release();
   std::string errors;
-  WaitUntil([&] {
+  EXPECT_TRUE(WaitUntil([&] {
     return (errors = Lines(s.program().Errors())) ==
            ComposedText(AllocationMessage(GetParam().bytes));
-  });
-  EXPECT_EQ(errors, ComposedText(AllocationMessage(GetParam().bytes)));
+  })) << "standard error: "
+      << errors;
 
   const Rect boxOnCanvas = RootRect(s.x(), box)->Moved(Point{} - s.FromCanvas({0, 0}));
   const Path moves = Line({20, 60}, {420, 100}, 20);
   ASSERT_FALSE(boxOnCanvas.Overlaps({0, 0, 448, 110})) << "the box hides " << boxOnCanvas;
-  const Image before = s.CaptureCanvas();
   for (const Point& p : moves) pen().MoveTo(p);
   const Rect ok = OkButton(s.x(), box);
   const Image okUp = Capture(s.x(), ok);
@@ -183,9 +197,10 @@ TEST_P(RunFailureTest, BoxStopsDrawingAndOkEndsWith255) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fatal, RunFailureTest,
-    ::testing::Values(RunCase{"FirstGrowthOfTheStorage", Provocation::FirstGrowth, 1536},
+    ::testing::Values(RunCase{"FirstGrowthOfTheStorage", Provocation::FirstGrowth,
+                              kGrownStorage},
                       RunCase{"FirstSegmentAfterClear",
-                              Provocation::FirstSegmentAfterClear, 1024}),
+                              Provocation::FirstSegmentAfterClear, kFirstStorage}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -23,8 +23,19 @@ Window ChildAt(const XDisplay& x, Window parent, const Rect& place) {
   throw std::runtime_error("no child window at the declared place");
 }
 
-// Sends one event as a client can, to the window's owner only.
-void Forge(const XDisplay& x, Window to, int type, Point at, unsigned detail) {
+// Whom a forged event goes to: the window's owner only, or every client that
+// selects that kind of event on the window.
+enum class Addressee { Owner, Selecting };
+
+long MaskOf(int type) {
+  if (type == KeyPress || type == KeyRelease) return KeyPressMask | KeyReleaseMask;
+  if (type == MotionNotify) return PointerMotionMask | Button1MotionMask;
+  return ButtonPressMask | ButtonReleaseMask;
+}
+
+// Sends one event as a client can.
+void Forge(const XDisplay& x, Window to, int type, Point at, unsigned detail,
+           Addressee addressee = Addressee::Owner) {
   XEvent e{};
   e.xany.type = type;
   e.xany.window = to;
@@ -45,7 +56,9 @@ void Forge(const XDisplay& x, Window to, int type, Point at, unsigned detail) {
     e.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
     e.xbutton.same_screen = True;
   }
-  XSendEvent(x.get(), to, False, NoEventMask, &e);
+  const bool selecting = addressee == Addressee::Selecting;
+  XSendEvent(x.get(), to, selecting ? True : False,
+             selecting ? MaskOf(type) : NoEventMask, &e);
   x.Sync();
 }
 
@@ -57,6 +70,7 @@ struct ForgedCase {
   std::vector<int> types;  // in order, at the points / with the key below
   std::vector<Point> points;
   KeySym key = NoSymbol;
+  Addressee addressee = Addressee::Owner;
   friend std::ostream& operator<<(std::ostream& out, const ForgedCase& c) {
     return out << c.name;
   }
@@ -90,7 +104,7 @@ TEST_P(ForgedInputTest, ChangesNothing) {
   for (std::size_t i = 0; i < c.types.size(); ++i) {
     const bool key = c.types[i] == KeyPress || c.types[i] == KeyRelease;
     Forge(s.x(), to, c.types[i], i < c.points.size() ? c.points[i] : Point{},
-          key ? keycode : Button1);
+          key ? keycode : Button1, c.addressee);
   }
   ExpectClicked(s, pen(), drawing, Clicked::Nothing);
   EXPECT_TRUE(s.program().Running()) << "the program ended";
@@ -109,7 +123,31 @@ INSTANTIATE_TEST_SUITE_P(
         ForgedCase{"ClickOnClear", Target::Clear, kClick, {{36, 20}, {36, 20}}},
         ForgedCase{"ClickOnPlay", Target::Play, kClick, {{36, 20}, {36, 20}}},
         ForgedCase{"SpaceForTheFocusedClear", Target::MainWindow, kKey, {}, XK_space},
-        ForgedCase{"Esc", Target::MainWindow, kKey, {}, XK_Escape}),
+        ForgedCase{"Esc", Target::MainWindow, kKey, {}, XK_Escape},
+        ForgedCase{"ClickOnClearToSelecting",
+                   Target::Clear,
+                   kClick,
+                   {{36, 20}, {36, 20}},
+                   NoSymbol,
+                   Addressee::Selecting},
+        ForgedCase{"ClickOnPlayToSelecting",
+                   Target::Play,
+                   kClick,
+                   {{36, 20}, {36, 20}},
+                   NoSymbol,
+                   Addressee::Selecting},
+        ForgedCase{"SpaceToSelecting",
+                   Target::MainWindow,
+                   kKey,
+                   {},
+                   XK_space,
+                   Addressee::Selecting},
+        ForgedCase{"EscToSelecting",
+                   Target::MainWindow,
+                   kKey,
+                   {},
+                   XK_Escape,
+                   Addressee::Selecting}),
     [](const auto& info) { return info.param.name; });
 
 class ForgedMoveTest : public ProgramTest {};

@@ -2,12 +2,14 @@
 // picture is back as drawn; "clear" stops that, wipes and forgets.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "tests/e2e/harness/ink.h"
 #include "tests/e2e/harness/layout.h"
 #include "tests/e2e/harness/program_test.h"
+#include "tests/e2e/harness/replay_watch.h"
 
 namespace veskaro::e2e {
 namespace {
@@ -61,13 +63,15 @@ class PlaybackTest : public ProgramTest {
   void Play() { session().ClickAt(layout::Centre(layout::kPlay)); }
   void Clear() { session().ClickAt(layout::Centre(layout::kClear)); }
   // Waits until the replay has drawn at least `from` and fewer than `to` of
-  // the path's points; returns what it last saw.
-  int WaitForPrefix(int from, int to) {
+  // the path's points and returns how many; nothing if that never shows, so
+  // that "during the replay" cannot quietly become "after it".
+  std::optional<int> WaitForPrefix(int from, int to) {
     int prefix = 0;
-    WaitUntil([&] {
+    const bool seen = WaitUntil([&] {
       prefix = DrawnPrefix(session().CaptureCanvas(), path);
       return prefix >= from && prefix < to;
     });
+    if (!seen) return std::nullopt;
     return prefix;
   }
 
@@ -77,29 +81,24 @@ class PlaybackTest : public ProgramTest {
 
 TEST_F(PlaybackTest, WipesThenRedrawsInOrderToExactlyTheSamePixels) {
   Play();
-  bool wiped = false;
   std::ostringstream faults;
-  const bool back = WaitUntil([&] {
-    const Image now = session().CaptureCanvas();
-    if (now.Differences(*drawn) == 0) return wiped;
-    wiped = true;
-    if (ExtraInk(now, *drawn) > 0) faults << " ink that was never drawn;";
-    if (DrawnPrefix(now, path) < 0) faults << " pieces out of order;";
-    return false;
-  });
-  EXPECT_TRUE(wiped) << "the canvas never changed after play";
-  EXPECT_TRUE(back) << "the replay never came back to the drawing";
+  const ReplaySeen seen =
+      WatchReplay([&] { return session().CaptureCanvas(); }, *drawn, kPatience,
+                  [&](const Image& now) {
+                    if (ExtraInk(now, *drawn) > 0) faults << " ink that was never drawn;";
+                    if (DrawnPrefix(now, path) < 0) faults << " pieces out of order;";
+                  });
+  EXPECT_EQ(seen.Fault(), "");
   EXPECT_EQ(faults.str(), "") << "on the way:" << faults.str();
 }
 
 TEST_F(PlaybackTest, PlayAgainDuringReplayStartsOverFromTheFirstPiece) {
   const int n = static_cast<int>(path.size());
   Play();
-  ASSERT_GE(WaitForPrefix(n / 2, n), n / 2) << "the replay never got half way";
+  ASSERT_TRUE(WaitForPrefix(n / 2, n)) << "the replay was never seen half way";
   Play();
-  const int restarted = WaitForPrefix(0, n / 4);
-  EXPECT_LT(restarted, n / 4) << "the second play did not wipe and start over";
-  EXPECT_GE(restarted, 0) << "pieces out of order";
+  EXPECT_TRUE(WaitForPrefix(0, n / 4))
+      << "the second play did not wipe and start over in order";
   EXPECT_TRUE(WaitUntil([&] {
     return session().CaptureCanvas().Differences(*drawn) == 0;
   })) << "the replay never came back to the drawing";
@@ -107,7 +106,8 @@ TEST_F(PlaybackTest, PlayAgainDuringReplayStartsOverFromTheFirstPiece) {
 
 TEST_F(PlaybackTest, ClearDuringReplayLeavesWhiteAndPlayAfterwardsDrawsNothing) {
   Play();
-  ASSERT_GE(WaitForPrefix(5, static_cast<int>(path.size()) / 2), 5);
+  ASSERT_TRUE(WaitForPrefix(5, static_cast<int>(path.size()) / 2))
+      << "the replay was never seen on its way";
   Clear();
   EXPECT_TRUE(WaitUntil([&] { return session().CaptureCanvas().All(kWhite); }));
   // Were the replay still going, the fence would find it drawing.
@@ -121,7 +121,8 @@ TEST_F(PlaybackTest, ClearDuringReplayLeavesWhiteAndPlayAfterwardsDrawsNothing) 
 
 TEST_F(PlaybackTest, PointerInputDuringReplayDrawsNothing) {
   Play();
-  ASSERT_GE(WaitForPrefix(3, static_cast<int>(path.size())), 3);
+  ASSERT_TRUE(WaitForPrefix(3, static_cast<int>(path.size())))
+      << "the replay was never seen on its way";
   const Path scribble = Line({40, 250}, {400, 280}, 20);
   pen().PressAt(scribble.front());
   for (const Point& p : scribble) pen().MoveTo(p);
@@ -137,14 +138,8 @@ TEST_F(PlaybackTest, StrokesAfterReplayAreAddedToTheRecording) {
   pen().Stroke(Line({40, 250}, {400, 250}, 20));
   const Image both = session().CaptureCanvas();
   Play();
-  bool wiped = false;
-  const bool back = WaitUntil([&] {
-    const int differences = session().CaptureCanvas().Differences(both);
-    wiped = wiped || differences > 0;
-    return wiped && differences == 0;
-  });
-  EXPECT_TRUE(back) << "the replay did not redraw old and new strokes"
-                    << (wiped ? "" : " (the canvas never changed)");
+  EXPECT_EQ(WatchReplay([&] { return session().CaptureCanvas(); }, both).Fault(), "")
+      << "old and new strokes together";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // spot at the fingertip (6, 1), over the canvas only; the arrow elsewhere.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "tests/e2e/harness/cursor.h"
@@ -22,9 +23,31 @@ struct PlaceCase {
   }
 };
 
-bool IsHand(const PointerImage& c) {
-  return c.width == 32 && c.height == 32 && c.xhot == 6 && c.yhot == 1 &&
-         c.BlackAndWhite();
+// The committed hand (resources/hand-32.png as X bitmaps: a set bit of the
+// picture is black, of the mask opaque), as the server shows a pointer.
+#include "resources/hand-mask.xbm"
+#include "resources/hand.xbm"
+
+PointerImage CommittedHand() {
+  PointerImage hand{hand_width, hand_height, hand_x_hot, hand_y_hot, {}};
+  const int stride = (hand_width + 7) / 8;
+  for (int y = 0; y < hand_height; ++y) {
+    for (int x = 0; x < hand_width; ++x) {
+      const int byte = y * stride + x / 8, bit = 1 << (x % 8);
+      const bool opaque = (hand_mask_bits[byte] & bit) != 0;
+      const bool black = (hand_bits[byte] & bit) != 0;
+      hand.argb.push_back(!opaque ? 0u : black ? 0xFF000000u : 0xFFFFFFFFu);
+    }
+  }
+  return hand;
+}
+
+bool IsHand(PointerImage c) {
+  static const PointerImage hand = CommittedHand();
+  for (std::uint32_t& p : c.argb) {
+    if ((p >> 24) == 0) p = 0;  // transparent, whatever colour it names
+  }
+  return c == hand;
 }
 
 class PointerShapeTest : public ProgramTestWithParam<PlaceCase> {};

@@ -35,6 +35,7 @@ TEST_F(TwoCopiesTest, ClosingTheSecondLeavesTheFirstWithItsOwnDrawing) {
   ASSERT_TRUE(WaitUntil([&] { return HasKeyboardFocus(s.x(), other); }));
   s.input().Tap(XK_Escape);
   EXPECT_EQ(second.WaitForExit(), 0);
+  EXPECT_EQ(second.Errors(), "");
 
   EXPECT_TRUE(s.program().Running());
   EXPECT_TRUE(WaitUntil([&] { return s.CaptureCanvas().Differences(firstDrawing) == 0; }))

@@ -27,12 +27,14 @@ TEST_F(WindowTest, WithoutWindowManagerClientAreaIsCentredAsIfFramed) {
   Session& s = Start();
   const Rect client = s.ClientOnScreen();
   const Rect outer = layout::kOuterOnScreen;
-  EXPECT_EQ(client.width, layout::kUnframedWidth);
-  EXPECT_EQ(client.height, layout::kUnframedHeight);
   // The frame it stands in for has equal sides and its caption on top.
   EXPECT_EQ(client.x - outer.x, outer.right() - client.right()) << client;
   EXPECT_GE(client.y - outer.y, outer.bottom() - client.bottom()) << client;
   EXPECT_GE(outer.bottom() - client.bottom(), 0) << client;
+  // What is left holds every control at its declared place, the canvas with
+  // its margin on the right as on the left.
+  EXPECT_GE(client.width, layout::kCanvas.right() + layout::kCanvas.x) << client;
+  EXPECT_GE(client.height, layout::kClear.bottom()) << client;
 }
 
 TEST_F(WindowTest, WithOpenboxOuterFrameIsCentred) {

@@ -1,5 +1,6 @@
 // Bytes as a session of inputs through the real dispatcher, recorder and timer,
-// with the reference model as the oracle. Each input starts with one byte whose
+// held both to the reference model and, on a second stack, to the properties
+// that do not restate it. Each input starts with one byte whose
 // low four bits choose it (below) and whose high bits are the pointer keys; a
 // pointer event then takes x and y as two 16-bit little-endian numbers, as a
 // position field carries them, and "any event" takes one byte naming the
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "properties.h"
 #include "twin.h"
 
 namespace veskaro::model {
@@ -84,12 +86,18 @@ Input Decode(Bytes& in) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace veskaro::model;
   Twin twin;
+  RealStack stack;
+  PropertyOracle oracle(stack);
   Bytes bytes(data, size);
   for (std::size_t i = 0; !bytes.empty(); ++i) {
     const Input input = Decode(bytes);
     const std::string diff = twin.Apply(input);
     if (!diff.empty()) Mismatch(i, input, diff);
+    const std::string broken = oracle.Feed(input);
+    if (!broken.empty()) Mismatch(i, input, "property: " + broken);
   }
+  const std::string broken = oracle.CheckRecording();
+  if (!broken.empty()) Mismatch(size, Input{}, "property at the end: " + broken);
   const std::string diff = twin.Finish();
   if (!diff.empty()) Mismatch(size, Input{}, "at the end: " + diff);
   return 0;

@@ -1,38 +1,11 @@
 #include "twin.h"
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <sstream>
+#include <vector>
 
 namespace veskaro::model {
 
 namespace {
-
-constexpr std::array<ControlId, kElements> kControlOf{
-    ControlId::MainWindow, ControlId::Clock1, ControlId::Button1, ControlId::Button2,
-    ControlId::Canvas1};
-
-constexpr std::array<Event, kEventKinds> kEventOf{
-    Event::Created,     Event::PositionChanged, Event::SizeChanged, Event::Shown,
-    Event::CanClose,    Event::WillBeDestroyed, Event::GotFocus,    Event::LostFocus,
-    Event::KeyDown,     Event::KeyUp,           Event::Char,        Event::Clicked,
-    Event::Tick,        Event::LeftDown,        Event::LeftUp,      Event::MouseMove,
-    Event::DoubleClick, Event::RightDown,       Event::RightUp,     Event::Wheel};
-
-constexpr std::array<const char*, kElements> kElementNames{"main window", "时钟1",
-                                                           "按钮1", "按钮2", "画板1"};
-constexpr std::array<const char*, kEventKinds> kEventNames{
-    "created",      "position changed",
-    "size changed", "shown",
-    "can close",    "will be destroyed",
-    "got focus",    "lost focus",
-    "key down",     "key up",
-    "char",         "clicked",
-    "tick",         "left down",
-    "left up",      "mouse move",
-    "double click", "right down",
-    "right up",     "wheel"};
 
 std::string Join(const std::vector<Call>& calls) {
   std::string out = "[";
@@ -42,51 +15,21 @@ std::string Join(const std::vector<Call>& calls) {
 
 }  // namespace
 
-std::string ToString(const Input& in) {
-  switch (in.kind) {
-    case Input::PlatformTick:
-      return "platform tick";
-    case Input::Suspend:
-      return "suspend";
-    case Input::Resume:
-      return "resume";
-    case Input::Raise:
-      break;
-  }
-  std::ostringstream out;
-  out << "raise " << kElementNames[static_cast<int>(in.element)] << " "
-      << kEventNames[static_cast<int>(in.event)] << " (" << in.x << ", " << in.y
-      << ", keys " << in.keys << ")";
-  return out.str();
-}
-
-Twin::Twin()
-    : timer_(screen_, kWindowDescription.timer.period), recorder_(screen_, memory_) {
-  screen_.timer = &timer_;
-  events_.Attach(recorder_);
-  timer_.OnWindowCreated();
-  model_.TimerWindowCreated();
-}
-
-Twin::~Twin() = default;
+Twin::Twin() { model_.TimerWindowCreated(); }
 
 std::string Twin::Apply(const Input& in) {
+  real_.Apply(in);
   switch (in.kind) {
     case Input::Raise:
-      events_.Raise(kControlOf[static_cast<int>(in.element)],
-                    kEventOf[static_cast<int>(in.event)], {in.x, in.y, in.keys});
       model_.Raise(in.element, in.event, in.x, in.y);
       break;
     case Input::PlatformTick:
-      if (screen_.set) events_.Raise(ControlId::Clock1, Event::Tick);
       if (model_.running) model_.Raise(Element::Clock1, EventKind::Tick);
       break;
     case Input::Suspend:
-      events_.Suspend();
       model_.Suspend();
       break;
     case Input::Resume:
-      events_.Resume();
       model_.Resume();
       break;
   }
@@ -94,33 +37,34 @@ std::string Twin::Apply(const Input& in) {
 }
 
 std::string Twin::Finish() {
-  timer_.OnWindowDestroyed();
+  real_.Finish();
   model_.TimerWindowDestroyed();
   return Compare();
 }
 
 std::string Twin::Compare() {
   std::string diff;
-  if (screen_.calls != model_.calls) {
-    diff = "calls: real " + Join(screen_.calls) + ", model " + Join(model_.calls) + "\n";
+  const std::vector<Call> calls = real_.TakeCalls();
+  if (calls != model_.calls) {
+    diff = "calls: real " + Join(calls) + ", model " + Join(model_.calls) + "\n";
   }
-  screen_.calls.clear();
   model_.calls.clear();
   return diff + CompareState();
 }
 
 Twin::State Twin::RealState() const {
-  const Recording& rec = recorder_.recording();
-  State s{static_cast<int>(recorder_.mode()),
-          recorder_.lastPoint().x,
-          recorder_.lastPoint().y,
+  const Recorder& recorder = real_.recorder();
+  const Recording& rec = recorder.recording();
+  State s{static_cast<int>(recorder.mode()),
+          recorder.lastPoint().x,
+          recorder.lastPoint().y,
           rec.Count(),
           {},
-          recorder_.playPosition(),
-          timer_.period(),
-          timer_.running(),
-          screen_.set,
-          events_.Suspended()};
+          recorder.playPosition(),
+          real_.timer().period(),
+          real_.timer().running(),
+          real_.PlatformTimerSet(),
+          real_.Suspended()};
   if (s.count > 0) {
     const Segment& last = rec.At(rec.Count());
     s.last = {last.start.x, last.start.y, last.end.x, last.end.y};
@@ -159,42 +103,6 @@ std::string Twin::CompareState() const {
   check("platform timer set", real.platformSet, expected.platformSet);
   check("suspended", real.suspended, expected.suspended);
   return out.str();
-}
-
-void Twin::Screen::DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2,
-                            std::int32_t y2) {
-  calls.push_back({Call::Line, x1, y1, x2, y2});
-}
-
-void Twin::Screen::ClearCanvas() { calls.push_back({Call::Clear}); }
-
-void Twin::Screen::SetTimerPeriod(std::int32_t ms) {
-  calls.push_back({Call::Period, ms});
-  timer->SetPeriod(ms);
-}
-
-void Twin::Screen::Start(std::int32_t periodMs) {
-  calls.push_back({Call::PlatformSet, periodMs});
-  set = true;
-}
-
-void Twin::Screen::Stop() {
-  calls.push_back({Call::PlatformKill});
-  set = false;
-}
-
-void* Twin::Heap::Allocate(std::size_t bytes) noexcept { return std::malloc(bytes); }
-
-void* Twin::Heap::Reallocate(void* block, std::size_t bytes) noexcept {
-  return std::realloc(block, bytes);
-}
-
-void Twin::Heap::Free(void* block) noexcept { std::free(block); }
-
-void Twin::Fatal::ReportFatalError(std::string_view message) {
-  std::fprintf(stderr, "unexpected fatal report: %.*s\n",
-               static_cast<int>(message.size()), message.data());
-  std::abort();
 }
 
 }  // namespace veskaro::model

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# The README's Install section as a new user follows it: a fresh clone of this
-# commit, every build command of the section run in the order given, and
-# every package it names found where it says. The commands are read from the
-# README itself, so the two cannot drift apart. `sudo apt-get install ./x.deb`
-# is not run, only its package checked for.
+# The README's Install section as a new user follows it: on a fresh clone,
+# every build command of the section run in the order given, and every
+# package it names found where it says. The commands are read from the README
+# itself, so the two cannot drift apart. `sudo apt-get install ./x.deb` is not
+# run, only its package checked for. A checkout with no build folder yet is a
+# fresh clone already (CI's is), and the commands run in it, so that the
+# builds after them carry on from theirs; any other runs them in a fresh clone
+# of HEAD in a temporary folder.
 #   bash tests/package/readme_install.sh
 set -euo pipefail
 source=$(cd "$(dirname "$0")/../.." && pwd)
@@ -17,9 +20,13 @@ if [ ${#commands[@]} -eq 0 ]; then
   exit 1
 fi
 
-git clone --quiet --no-checkout "$source" "$tmp/veskaro"
-git -C "$tmp/veskaro" checkout --quiet --detach "$(git -C "$source" rev-parse HEAD)"
-cd "$tmp/veskaro"
+if [ -e "$source/build" ] || [ -n "$(git -C "$source" status --porcelain)" ]; then
+  git clone --quiet --no-checkout "$source" "$tmp/veskaro"
+  git -C "$tmp/veskaro" checkout --quiet --detach "$(git -C "$source" rev-parse HEAD)"
+  cd "$tmp/veskaro"
+else
+  cd "$source"
+fi
 for command in "${commands[@]}"; do
   case "$command" in
     "cmake "*)

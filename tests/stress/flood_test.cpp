@@ -1,6 +1,7 @@
 // Soak and flood: a million pointer moves in one stroke, a click on "clear"
 // right after them, the memory they cost, and a replay of 2,000 pieces that
-// ends on exactly the picture it started from.
+// ends on exactly the picture it started from. How soon the click is
+// answered is a figure of bench/program, not a check here.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -9,7 +10,8 @@
 
 #include "tests/e2e/harness/layout.h"
 #include "tests/e2e/harness/program_test.h"
-#include "tests/stress/driver.h"
+#include "tests/e2e/harness/replay_watch.h"
+#include "tests/e2e/harness/program_window.h"
 
 namespace veskaro::e2e::stress {
 namespace {
@@ -20,6 +22,8 @@ constexpr long kFloodMoves = 1'000'000;
 constexpr long long kMostBytesPerMove = 24;
 // Where the flood moves: a band at the top of the canvas.
 constexpr Rect kFloodBand{10, 10, 400, 50};
+// The last move goes here, below the band: only the line to it paints it.
+constexpr Point kSentinel{224, 300};
 
 // A sanitizer's allocator keeps freed blocks aside and pads every block, so
 // resident memory says nothing about the program's own there.
@@ -43,10 +47,6 @@ Point FloodPoint(long i) {
           kFloodBand.y + static_cast<int>((i * 3) % kFloodBand.height)};
 }
 
-double Milliseconds(std::chrono::steady_clock::duration d) {
-  return std::chrono::duration<double, std::milli>(d).count();
-}
-
 using FloodTest = ProgramTest;
 
 TEST_F(FloodTest, MillionMovesInOneStrokeThenClearIsHandledAndMemoryStaysSmall) {
@@ -54,22 +54,20 @@ TEST_F(FloodTest, MillionMovesInOneStrokeThenClearIsHandledAndMemoryStaysSmall) 
   const pid_t pid = ProgramPid(s.x(), s.mainWindow());
   const long long before = StatusBytes(pid, "VmRSS");
   const Point canvas = s.FromCanvas({0, 0});
-  const auto started = std::chrono::steady_clock::now();
   pen().PressAt(FloodPoint(0));
   {
     Input::Batch together(s.input());
     for (long i = 1; i <= kFloodMoves; ++i) s.input().MoveTo(canvas + FloodPoint(i));
-  }  // the batch ends with a round trip: the server has made every move
-  const auto flooded = std::chrono::steady_clock::now();
+    s.input().MoveTo(canvas + kSentinel);
+  }
+  // Nothing is lost: the move after the whole flood is drawn, and then the
+  // click behind it is handled.
+  ASSERT_TRUE(WaitUntil([&] { return s.CaptureCanvas().At(kSentinel) == kBlack; }, 120s))
+      << "the move after the flood was never drawn";
   pen().Release();
   s.ClickAt(layout::Centre(layout::kClear));
-  const Rect band = kFloodBand.Moved(canvas);
-  ASSERT_TRUE(WaitUntil([&] { return Capture(s.x(), band).All(kWhite); }, 120s))
+  ASSERT_TRUE(WaitUntil([&] { return s.CaptureCanvas().All(kWhite); }, 120s))
       << "the click on \"clear\" after the flood was never handled";
-  const auto cleared = std::chrono::steady_clock::now();
-  std::printf(
-      "flood of %ld moves sent in %.0f ms; \"clear\" seen %.1f ms after its end\n",
-      kFloodMoves, Milliseconds(flooded - started), Milliseconds(cleared - flooded));
 
   // The peak holds the recording at its largest, before the clear let it go.
   const long long growth = StatusBytes(pid, "VmHWM") - before;
@@ -96,16 +94,7 @@ TEST_F(LongReplayTest, ReplayOf2000PiecesEndsOnExactlyThePictureItStartedFrom) {
   pen().Stroke(Zigzag(2000));
   const Image drawn = s.CaptureCanvas();
   s.ClickAt(layout::Centre(layout::kPlay));
-  bool wiped = false;
-  const bool back = WaitUntil(
-      [&] {
-        if (s.CaptureCanvas().Differences(drawn) == 0) return wiped;
-        wiped = true;
-        return false;
-      },
-      120s);
-  ASSERT_TRUE(wiped) << "the canvas never changed after play";
-  ASSERT_TRUE(back) << "the replay never came back to the drawing";
+  ASSERT_EQ(WatchReplay([&] { return s.CaptureCanvas(); }, drawn, 120s).Fault(), "");
   // The fence is taken only once the replay has ended; the picture is still
   // the one drawn.
   pen().Fence();

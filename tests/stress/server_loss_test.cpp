@@ -3,14 +3,16 @@
 // of its own, neither hanging nor dying of a signal (which would dump core).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
 
 #include "tests/e2e/harness/layout.h"
+#include "tests/e2e/harness/pen.h"
 #include "tests/e2e/harness/program_process.h"
 #include "tests/e2e/harness/xvfb_server.h"
-#include "tests/stress/driver.h"
+#include "tests/e2e/harness/program_window.h"
 
 namespace veskaro::e2e::stress {
 namespace {
@@ -42,14 +44,17 @@ TEST_P(ServerLossTest, ProgramReportsTheLostDisplayAndExitsNonZero) {
       })) << "the replay was never seen half-way";
     }
   }
-  KillXServer();
+  server.Kill();
   const std::optional<int> code = program.WaitForExit();
   ASSERT_TRUE(code.has_value()) << "the program hangs after losing its server";
   EXPECT_NE(*code, 0);
   EXPECT_LT(*code, 128) << "the program died of signal " << *code - 128;
-  EXPECT_NE(program.Errors().find("lost the connection to the X display"),
-            std::string::npos)
-      << "standard error: " << program.Errors();
+  // One line, the report; a sanitizer's finding would add more.
+  const std::string errors = program.Errors();
+  EXPECT_NE(errors.find("lost the connection to the X display"), std::string::npos)
+      << "standard error: " << errors;
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1)
+      << "standard error: " << errors;
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, ServerLossTest,

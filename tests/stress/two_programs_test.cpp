@@ -3,10 +3,14 @@
 // its drawing.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/e2e/harness/layout.h"
 #include "tests/e2e/harness/program_process.h"
 #include "tests/e2e/harness/program_test.h"
-#include "tests/stress/driver.h"
+#include "tests/e2e/harness/replay_watch.h"
+#include "tests/e2e/harness/windows.h"
+#include "tests/e2e/harness/program_window.h"
 
 namespace veskaro::e2e::stress {
 namespace {
@@ -18,14 +22,9 @@ using TwoProgramsTest = ProgramTest;
 testing::AssertionResult ReplaysTo(const XDisplay& x, Input& input, Window main,
                                    const Image& drawing) {
   ClickAt(x, input, main, layout::Centre(layout::kPlay));
-  bool wiped = false;
-  const bool back = WaitUntil([&] {
-    if (CaptureCanvas(x, main).Differences(drawing) == 0) return wiped;
-    wiped = true;
-    return false;
-  });
-  if (!wiped) return testing::AssertionFailure() << "the canvas never changed after play";
-  if (!back) return testing::AssertionFailure() << "the replay never came back";
+  const std::string fault =
+      WatchReplay([&] { return CaptureCanvas(x, main); }, drawing).Fault();
+  if (!fault.empty()) return testing::AssertionFailure() << fault;
   return testing::AssertionSuccess();
 }
 
@@ -46,15 +45,16 @@ TEST_F(TwoProgramsTest, EachReplaysOnlyItsOwnRecording) {
       << "the second canvas shows the first one's stroke";
   EXPECT_TRUE(ReplaysTo(x, s.input(), second, secondDrawing));
 
-  RequestClose(x, second);
+  SendDeleteWindow(x, second);
   EXPECT_EQ(other.WaitForExit(), 0);
+  EXPECT_EQ(other.Errors(), "");
   // The first is uncovered and shows its own drawing again, and replays it.
   ASSERT_TRUE(s.program().Running());
   EXPECT_TRUE(WaitUntil([&] {
     return CaptureCanvas(x, first).Differences(firstDrawing) == 0;
   })) << "the first canvas does not show its own drawing";
   EXPECT_TRUE(ReplaysTo(x, s.input(), first, firstDrawing));
-  RequestClose(x, first);
+  SendDeleteWindow(x, first);
   EXPECT_EQ(s.program().WaitForExit(), 0);
 }
 

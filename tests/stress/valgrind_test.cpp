@@ -12,9 +12,10 @@
 #include "tests/e2e/harness/layout.h"
 #include "tests/e2e/harness/pen.h"
 #include "tests/e2e/harness/program_process.h"
+#include "tests/e2e/harness/replay_watch.h"
 #include "tests/e2e/harness/temp_dir.h"
 #include "tests/e2e/harness/xvfb_server.h"
-#include "tests/stress/driver.h"
+#include "tests/e2e/harness/program_window.h"
 
 namespace veskaro::e2e::stress {
 namespace {
@@ -46,15 +47,8 @@ TEST(ValgrindTest, DrawPlayClearDrawEscLeavesNoErrorAndNothingLost) {
     Stroke(x, input, main, path);
     const Image drawn = CaptureCanvas(x, main);
     ClickAt(x, input, main, layout::Centre(layout::kPlay));
-    bool wiped = false;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          if (CaptureCanvas(x, main).Differences(drawn) == 0) return wiped;
-          wiped = true;
-          return false;
-        },
-        kSlow))
-        << "the replay never came back to the drawing";
+    ASSERT_EQ(WatchReplay([&] { return CaptureCanvas(x, main); }, drawn, kSlow).Fault(),
+              "");
     ClickAt(x, input, main, layout::Centre(layout::kClear));
     ASSERT_TRUE(WaitUntil([&] { return CaptureCanvas(x, main).All(kWhite); }, kSlow));
     Stroke(x, input, main, Line({40, 200}, {400, 200}, 40));

@@ -90,9 +90,21 @@ TEST_F(DispatcherTest, ResumeNeverGoesBelowZero) {
 }
 
 TEST(DispatcherWithoutRecorderTest, DropsEverything) {
+  CountingHeap heap;
+  ThrowingReporter fatal;
+  Memory memory{heap, fatal};
+  FakeScreen screen;
+  Recorder recorder{screen, memory};  // never attached
   EventDispatcher events;
-  events.Raise(ControlId::MainWindow, Event::Created);  // must not crash
-  EXPECT_FALSE(events.Suspended());
+  events.Raise(ControlId::MainWindow, Event::Created);
+  events.Raise(ControlId::Button2, Event::Clicked);
+  events.Raise(ControlId::Canvas1, Event::LeftDown, {1, 1, 0});
+  EXPECT_EQ(recorder.mode(), RecorderMode::Playing) << "the created event arrived";
+  EXPECT_TRUE(screen.Take().empty());
+  // Once attached, the same dispatcher delivers.
+  events.Attach(recorder);
+  events.Raise(ControlId::MainWindow, Event::Created);
+  EXPECT_EQ(recorder.mode(), RecorderMode::Ready);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "app/failing_heap.h"
 #include "fakes.h"
+#include "recorder/recording.h"
 
 namespace veskaro {
 namespace {
@@ -47,7 +48,10 @@ class FakePlatform : public Platform {
     log.push_back("box " + std::string(caption) + ": " + std::string(text));
     if (whileBoxIsUp) whileBoxIsUp(*this);
   }
-  void ReleaseWindowRecords() noexcept override { log.push_back("release windows"); }
+  void ReleaseWindowRecords() noexcept override {
+    log.push_back("release windows");
+    if (whileReleasing) whileReleasing(*this);
+  }
   void ReleaseResources() noexcept override {
     log.push_back("release resources, " + std::to_string(heap_.live) + " blocks");
   }
@@ -77,7 +81,8 @@ class FakePlatform : public Platform {
 
   EventDispatcher* events = nullptr;
   bool createSucceeds = true;
-  std::function<void(FakePlatform&)> inLoop, whileBoxIsUp;
+  // whileReleasing runs while the dispatcher still lives.
+  std::function<void(FakePlatform&)> inLoop, whileBoxIsUp, whileReleasing;
   Log log;
 
  private:
@@ -141,13 +146,19 @@ TEST_F(LifecycleTest, RecorderIsReadyBeforeTheWindowShows) {
 }
 
 TEST_F(LifecycleTest, NothingReachesTheRecorderAfterTheLoop) {
-  platform.inLoop = [](FakePlatform& p) {
-    p.RaiseCanvasPress();
-    p.events->Suspend();  // stands in for the shut-down's own hold
-    p.events->Resume();
+  platform.inLoop = [](FakePlatform& p) { p.RaiseCanvasPress(); };  // a stroke is open
+  // Notifications that still arrive while the windows go: a move and a
+  // release would draw, "play" would wipe.
+  platform.whileReleasing = [](FakePlatform& p) {
+    p.events->Raise(ControlId::Canvas1, Event::MouseMove, {20, 20, 0});
+    p.events->Raise(ControlId::Canvas1, Event::LeftUp, {30, 30, 0});
+    p.events->Raise(ControlId::Button2, Event::Clicked);
+    p.events->Raise(ControlId::Clock1, Event::Tick);
   };
-  Run();
-  EXPECT_TRUE(platform.events->Suspended());
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(platform.log,
+            (Log{"pending", "create", "pending", "show, 2 blocks", "loop", "line 5,5-5,5",
+                 "release windows", "release resources, 0 blocks"}));
 }
 
 TEST_F(LifecycleTest, WindowThatCannotBeMadeIsFatal) {
@@ -160,7 +171,8 @@ TEST_F(LifecycleTest, WindowThatCannotBeMadeIsFatal) {
 }
 
 TEST_F(LifecycleTest, FailedGrowthWhileDrawingEndsTheRunAtOnce) {
-  FailingHeap failing(heap, 3);  // 8, 1024, then the first growth
+  FailingHeap failing(heap, 3);  // the pen, the first storage, then its growth
+  const std::size_t growth = kInitialCapacity * sizeof(Segment) * 3 / 2;
   platform.inLoop = [](FakePlatform& p) { p.Drag(100); };
   platform.whileBoxIsUp = [](FakePlatform& p) {
     p.Drag(5);  // the box runs its own loop: nothing may be drawn
@@ -169,11 +181,14 @@ TEST_F(LifecycleTest, FailedGrowthWhileDrawingEndsTheRunAtOnce) {
   EXPECT_EQ(Run(failing), kFatalExitCode);
   ASSERT_GE(platform.log.size(), 4u);
   const Log tail(platform.log.end() - 4, platform.log.end());
-  EXPECT_EQ(tail,
-            (Log{"box 错误: 运行时出错!\r\n\r\n错误信息：分配 1536 字节内存失败!\r\n",
-                 "release windows", "release resources, 2 blocks", "exit -1"}));
-  // 1 press + 64 recorded moves + the move whose segment found no room.
-  EXPECT_EQ(platform.log[platform.log.size() - 5], "line 63,9-64,9");
+  EXPECT_EQ(tail, (Log{"box 错误: 运行时出错!\r\n\r\n错误信息：分配 " +
+                           std::to_string(growth) + " 字节内存失败!\r\n",
+                       "release windows", "release resources, 2 blocks", "exit -1"}));
+  // The press, a full storage of recorded moves, then the move whose segment
+  // found no room: drawn before it is recorded.
+  const int last = kInitialCapacity;
+  EXPECT_EQ(platform.log[platform.log.size() - 5],
+            "line " + std::to_string(last - 1) + ",9-" + std::to_string(last) + ",9");
 }
 
 // Every memory request fails once, in turn, until a run needs no failure.

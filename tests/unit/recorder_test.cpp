@@ -16,6 +16,14 @@ using testing::FatalExit;
 using testing::ThrowingReporter;
 using Calls = std::vector<std::string>;
 
+// The sizes the recorder asks for: the pen position, then a first storage of
+// kInitialCapacity segments that grows by half each time it is full.
+constexpr std::size_t kPenBytes = sizeof(Point);
+constexpr std::size_t kFirstStorage = kInitialCapacity * sizeof(Segment);
+constexpr std::size_t Grown(std::size_t bytes, int times) {
+  return times == 0 ? bytes : Grown(bytes + bytes / 2, times - 1);
+}
+
 class RecorderTest : public ::testing::Test {
  protected:
   void Ready() {
@@ -261,14 +269,16 @@ TEST_F(RecorderTest, ClearDuringPlaybackForgetsEverything) {
 // --- memory ---------------------------------------------------------------
 
 TEST_F(RecorderTest, StartTakesThePenPositionThenTheStorage) {
-  EXPECT_EQ(heap.requests, (std::vector<std::size_t>{8, 1024}));
+  EXPECT_EQ(heap.requests, (std::vector<std::size_t>{kPenBytes, kFirstStorage}));
 }
 
 TEST_F(RecorderTest, StorageGrowsByHalfAndIsGivenBackOnClear) {
   Ready();
   recorder.OnCanvasLeftDown(0, 0, 0);
   for (int i = 0; i < 145; ++i) recorder.OnCanvasMouseMove(i % 448, 0, 0);
-  EXPECT_EQ(heap.requests, (std::vector<std::size_t>{8, 1024, 1536, 2304, 3456}));
+  EXPECT_EQ(heap.requests,
+            (std::vector<std::size_t>{kPenBytes, kFirstStorage, Grown(kFirstStorage, 1),
+                                      Grown(kFirstStorage, 2), Grown(kFirstStorage, 3)}));
   recorder.OnClearClicked();
   EXPECT_EQ(heap.live, 1);  // only the pen position
   recorder.OnCanvasLeftDown(0, 0, 0);
@@ -340,13 +350,13 @@ class RefusingHeap : public CountingHeap {
 TEST(RecorderMemoryTest, EachRefusedRequestIsFatalWithItsSize) {
   struct Case {
     std::size_t refuseAt;
-    const char* message;
+    std::size_t bytes;
   };
   const Case cases[] = {
-      {1, "分配 8 字节内存失败!"},
-      {2, "分配 1024 字节内存失败!"},
-      {3, "分配 1536 字节内存失败!"},
-      {4, "分配 2304 字节内存失败!"},
+      {1, kPenBytes},
+      {2, kFirstStorage},
+      {3, Grown(kFirstStorage, 1)},
+      {4, Grown(kFirstStorage, 2)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.refuseAt);
@@ -367,10 +377,11 @@ TEST(RecorderMemoryTest, EachRefusedRequestIsFatalWithItsSize) {
     } catch (const FatalExit& e) {
       reported = e.message;
     }
-    EXPECT_EQ(reported, c.message);
+    EXPECT_EQ(reported, "分配 " + std::to_string(c.bytes) + " 字节内存失败!");
     EXPECT_EQ(heap.live, 0);  // what was taken was given back on the way out
+    // A growth is asked for by the segment that finds the storage full.
     if (c.refuseAt > 2) {
-      EXPECT_EQ(countAtFailure, c.refuseAt == 3 ? 64 : 96);
+      EXPECT_EQ(countAtFailure * sizeof(Segment), Grown(kFirstStorage, c.refuseAt - 3));
     }
   }
 }

@@ -17,12 +17,15 @@ bool Overlap(const Rect& a, const Rect& b) {
          b.top < a.bottom();
 }
 
-TEST(LayoutTest, VisibleControlsDoNotOverlapAndFitTheSmallestClientArea) {
+TEST(LayoutTest, VisibleControlsDoNotOverlapAndFitInsideTheDeclaredWindow) {
   for (const ControlEntry& a : kD.controls) {
-    // The client area must hold the canvas's right and the buttons' bottom edge.
+    // Client coordinates inside a window of the declared outer size, whose
+    // frame takes at least a pixel on every side.
     if (a.visible) {
-      EXPECT_LE(a.rect.right(), 472) << a.name;
-      EXPECT_LE(a.rect.bottom(), 408) << a.name;
+      EXPECT_GE(a.rect.left, 0) << a.name;
+      EXPECT_GE(a.rect.top, 0) << a.name;
+      EXPECT_LE(a.rect.right(), kD.window.width - 2) << a.name;
+      EXPECT_LE(a.rect.bottom(), kD.window.height - 2) << a.name;
     }
     for (const ControlEntry& b : kD.controls) {
       if (&a != &b && a.visible && b.visible) {

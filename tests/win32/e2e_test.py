@@ -386,8 +386,9 @@ def replayed(window, drawn):
 
 
 def case_tab_and_space(session, window):
-    window.stroke(S)
-    drawn = window.wait_drawn(S, "stroke S")
+    # A long replay: one of a few pieces can be over between two screenshots.
+    window.stroke(LONG)
+    drawn = window.wait_drawn(LONG, "the long stroke")
     window.key("Tab")
     wait_for("focus on play after Tab", lambda: window.focus() == "play")
     window.key("space")
@@ -503,6 +504,57 @@ def case_pointer(session, window):
             wait_for(f"the hand over {name}", lambda: session.pointer() == hand)
         else:
             wait_for(f"the arrow over {name}", lambda: session.pointer()[0] != (6, 1))
+    window.key("Escape")
+
+
+WS_CAPTION, WS_SYSMENU, WS_THICKFRAME = 0x00C00000, 0x00080000, 0x00040000
+WS_MINIMIZEBOX, WS_MAXIMIZEBOX = 0x00020000, 0x00010000
+
+
+def case_fixed_frame(session, window):
+    # A caption with the system menu and a minimise box, no sizing frame and
+    # no maximise box.
+    style = window.info["style"]
+    for bit, name, wanted in ((WS_CAPTION, "caption", True), (WS_SYSMENU, "system menu", True),
+                              (WS_MINIMIZEBOX, "minimise box", True),
+                              (WS_THICKFRAME, "sizing frame", False),
+                              (WS_MAXIMIZEBOX, "maximise box", False)):
+        check(bool(style & bit) == wanted, f"style {style:#x}: {name} {'missing' if wanted else 'present'}")
+    # Dragging the frame's corner outwards and double-clicking the caption
+    # change nothing; a stroke afterwards shows that both have been handled.
+    left, top, right, bottom = OUTER
+    session.xdotool("mousemove", right - 2, bottom - 2, "mousedown", 1, "sleep", 0.05,
+                    "mousemove", right + 40, bottom + 30, "sleep", 0.05,
+                    "mousemove", right + 80, bottom + 60, "mouseup", 1)
+    session.xdotool("mousemove", (left + right) // 2, top + 10, "click", "--repeat", 2,
+                    "--delay", 80, 1)
+    window.stroke(U)
+    window.wait_drawn(U, "stroke U after the attempts")
+    after = session.window(TITLE)
+    check(tuple(after["outer"]) == OUTER and not after["minimised"],
+          f"the window is now at {after['outer']}")
+    window.key("Escape")
+
+
+def case_stroke_out_and_back(session, window):
+    # The canvas does not hold the pointer: moves outside draw nothing, and
+    # the first move back draws straight from the last point inside.
+    a, b, c, d = (120, 100), (20, 100), (20, 250), (200, 250)
+    args = ["mousemove", *window.at(*a, CANVAS), "mousedown", 1]
+    for p in line(a, b, 8)[1:]:
+        args += ["sleep", 0.01, "mousemove", *window.at(*p, CANVAS)]
+    for y in (100, 150, 200, 250):  # beside the canvas, on the window's background
+        args += ["sleep", 0.02, "mousemove", *window.at(10, y)]
+    for p in line(c, d, 8):
+        args += ["sleep", 0.01, "mousemove", *window.at(*p, CANVAS)]
+    session.xdotool(*args, "mouseup", 1)
+    picture = wait_for("the stroke back on the canvas",
+                       lambda: (lambda p: p if p.pixel(*d) == BLACK else None)(window.picture()))
+    for name, p in (("before leaving", (70, 100)), ("straight back", (20, 175)),
+                    ("after coming back", (110, 250))):
+        check(picture.pixel(*p) == BLACK, f"no line {name} at {p}")
+    check(picture.black((0, 80, 14, 190)) == 0, "the moves outside drew towards them")
+    check(picture.black() == picture.black(box([a, b, c, d])), "ink outside the stroke")
     window.key("Escape")
 
 
@@ -639,6 +691,8 @@ CASES = {
     "pointer": ("exe", {}, True, 0),
     "covered_and_uncovered": ("exe", {}, True, 0),
     "minimised_and_restored": ("exe", {}, True, 0),
+    "fixed_frame": ("exe", {}, True, 0),
+    "stroke_out_and_back": ("exe", {}, True, 0),
     "close_by_escape": ("exe", {}, True, 0),
     "close_by_alt_f4": ("exe", {}, True, 0),
     "close_by_close_box": ("exe", {}, True, 0),

@@ -1,7 +1,8 @@
 // Prints what the window system knows of the desktop's visible top-level
 // windows, as one JSON array, for the end-to-end tests: titles, rectangles,
-// the client area's origin, the keyboard focus, the caption's boxes and the
-// children's texts. The tests take everything else from the screen's pixels.
+// the client area's origin, the keyboard focus, the caption's boxes, the
+// window styles and the children's texts. The tests take everything else
+// from the screen's pixels.
 // With "hold" it keeps a hidden window on the desktop instead, until ended.
 // With "dpi <dpi> <left> <top> <right> <bottom>" it tells the program's
 // window that its DPI has changed, as Windows does when the window moves to
@@ -122,7 +123,8 @@ std::string Describe(HWND window) {
          ",\"outer\":" + Rect(outer) + ",\"client\":" + Point(client) +
          ",\"client_size\":" + Point({inside.right, inside.bottom}) +
          ",\"active\":" + (GetForegroundWindow() == window ? "true" : "false") +
-         ",\"minimised\":" + (IsIconic(window) ? "true" : "false") +
+         ",\"minimised\":" + (IsIconic(window) ? "true" : "false") + ",\"style\":" +
+         std::to_string(static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE))) +
          ",\"focus\":" + Focus(window) + ",\"buttons\":" + CaptionButtons(window, outer) +
          ",\"children\":[" + list + "]}";
 }

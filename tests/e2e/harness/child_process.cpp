@@ -103,4 +103,8 @@ void ChildProcess::Terminate() {
   if (Running()) kill(pid_, SIGTERM);
 }
 
+void ChildProcess::Kill() {
+  if (Running()) kill(pid_, SIGKILL);
+}
+
 }  // namespace veskaro::e2e

@@ -35,6 +35,7 @@ class ChildProcess {
   std::optional<int> Wait(std::chrono::milliseconds limit);
   bool Running();
   void Terminate();
+  void Kill();
 
   pid_t pid() const { return pid_; }
 

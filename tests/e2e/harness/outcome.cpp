@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/e2e/harness/replay_watch.h"
 #include "tests/e2e/harness/wait.h"
 
 namespace veskaro::e2e {
@@ -17,14 +18,8 @@ void ExpectCleared(Session& s, Pen& pen) {
 }
 
 void ExpectReplayed(Session& s, const Image& drawing) {
-  bool wiped = false;
-  const bool back = WaitUntil([&] {
-    const int differences = s.CaptureCanvas().Differences(drawing);
-    wiped = wiped || differences > 0;
-    return wiped && differences == 0;
-  });
-  EXPECT_TRUE(wiped) << "the canvas never changed: no replay";
-  EXPECT_TRUE(back) << "the drawing did not come back: a clear, not a replay";
+  const ReplaySeen seen = WatchReplay([&] { return s.CaptureCanvas(); }, drawing);
+  EXPECT_EQ(seen.Fault(), "") << "(a clear, not a replay, if wiped but not back)";
 }
 
 void ExpectUntouched(Session& s, Pen& pen, const Image& drawing) {

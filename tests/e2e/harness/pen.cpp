@@ -56,6 +56,9 @@ void Pen::AwaitInk(Point p) {
 
 void Pen::Stroke(const std::vector<Point>& points) {
   PressAt(points.front());
+  // The press draws a dot; a picture taken after the stroke must hold it,
+  // also for a stroke of one point, where no later move waits for ink.
+  AwaitInk(points.front());
   for (std::size_t i = 1; i < points.size(); ++i) DrawTo(points[i]);
   Release();
 }
@@ -92,6 +95,17 @@ std::vector<Point> Line(Point a, Point b, int step) {
         {a.x + dx * i / std::max(steps, 1), a.y + dy * i / std::max(steps, 1)});
   }
   return points;
+}
+
+std::vector<Point> Zigzag(int count) {
+  constexpr int kStep = 5, kPerRow = 84, kRowPitch = 10;
+  std::vector<Point> path;
+  for (int i = 0; i < count; ++i) {
+    const int row = i / (kPerRow + 1), column = i % (kPerRow + 1);
+    const int x = row % 2 == 0 ? column : kPerRow - column;
+    path.push_back({10 + kStep * x, 10 + kRowPitch * row + kStep * (i % 2)});
+  }
+  return path;
 }
 
 }  // namespace veskaro::e2e

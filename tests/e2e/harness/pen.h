@@ -28,7 +28,8 @@ class Pen {
   void DrawTo(Point canvas, Point witness);
   // Waits until the point shows ink; throws if it never does.
   void AwaitInk(Point canvas);
-  // Press at the first point, DrawTo each further one, release at the last.
+  // Press at the first point and await its dot, DrawTo each further one,
+  // release at the last.
   void Stroke(const std::vector<Point>& points);
 
   // Returns once the program has handled everything sent before and takes
@@ -48,5 +49,9 @@ class Pen {
 
 // Points from a to b, both included, about step pixels apart along the longer axis.
 std::vector<Point> Line(Point a, Point b, int step);
+// Points of a zigzag that runs in rows, left to right and back, each point a
+// pixel that the pieces before it left white; `count` of them, above the
+// fence strip.
+std::vector<Point> Zigzag(int count);
 
 }  // namespace veskaro::e2e

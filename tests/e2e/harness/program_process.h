@@ -24,6 +24,8 @@ class ProgramProcess {
   std::optional<int> WaitForExit(std::chrono::milliseconds limit = kPatience);
   bool Running() { return child_->Running(); }
   pid_t pid() const { return child_->pid(); }
+  // Ends it at once with SIGKILL, for a test that means to.
+  void Kill() { child_->Kill(); }
 
   std::string Output() const;
   std::string Errors() const;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "tests/e2e/harness/pen.h"
@@ -24,12 +25,30 @@ class WithProgram : public Base {
     return *session_;
   }
 
+  // Every run ends as a user ends it, through the close request unless the
+  // test ended it already, and is checked: the exit code, standard error
+  // (where the sanitizers report leaks) and nothing left running.
   void TearDown() override {
-    if (Base::HasFailure() && session_) session_->SaveEvidence(ScreenshotPath());
+    if (!session_) return;
+    if (Base::HasFailure()) session_->SaveEvidence(ScreenshotPath());
+    if (killed_) return;
+    const std::optional<int> code = session_->CloseAsUser();
+    EXPECT_EQ(code, std::optional<int>(end_.code))
+        << "the program did not end as expected on the close request";
+    EXPECT_EQ(session_->program().Errors(), end_.errors) << "standard error at the end";
   }
 
   Session& session() { return *session_; }
   Pen& pen() { return *pen_; }
+
+  // How the run is to end when it is not 0 and silent.
+  void ExpectEnd(int code, std::string errors) { end_ = {code, std::move(errors)}; }
+  // For the test that means to end the program by a signal: nothing is
+  // checked at its end.
+  void KillProgram() {
+    killed_ = true;
+    session_->program().Kill();
+  }
 
  private:
   static std::string ScreenshotPath() {
@@ -42,8 +61,15 @@ class WithProgram : public Base {
     return std::string(VESKARO_E2E_SCREENSHOTS) + "/" + name + ".ppm";
   }
 
+  struct End {
+    int code = 0;
+    std::string errors;
+  };
+
   std::unique_ptr<Session> session_;
   std::unique_ptr<Pen> pen_;
+  End end_;
+  bool killed_ = false;
 };
 
 using ProgramTest = WithProgram<::testing::Test>;

@@ -96,6 +96,11 @@ void Session::ClickAt(Point client) {
   input_.Release();
 }
 
+std::optional<int> Session::CloseAsUser() {
+  if (program_.Running() && main_ != None) SendDeleteWindow(x_, main_);
+  return program_.WaitForExit();
+}
+
 void Session::SaveEvidence(const std::filesystem::path& screenshot) {
   std::filesystem::create_directories(screenshot.parent_path());
   CaptureScreen().SavePpm(screenshot);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,11 @@ class Session {
 
   // Moves to the point of the client area and clicks there.
   void ClickAt(Point client);
+
+  // Sends the close request to the main window, as the close box does,
+  // unless the program has ended already; then the exit code as
+  // ProgramProcess::WaitForExit gives it.
+  std::optional<int> CloseAsUser();
 
   // A screenshot and the program's error output, for a person to look at.
   void SaveEvidence(const std::filesystem::path& screenshot);

@@ -28,10 +28,11 @@ std::vector<unsigned long> XDisplay::Cardinals(Window window, ::Atom property,
   if (XGetWindowProperty(get(), window, property, 0, 1 << 16, False, type, &actualType,
                          &format, &count, &after, &data) == Success &&
       data != nullptr) {
-    // Format 32 arrives as an array of long, whatever long's size.
+    // Format 32 arrives as an array of long, whatever long's size, and
+    // Xlib extends the sign of each 32-bit value into it.
     if (actualType == type && format == 32) {
       const auto* longs = reinterpret_cast<const unsigned long*>(data);
-      values.assign(longs, longs + count);
+      for (unsigned long i = 0; i < count; ++i) values.push_back(longs[i] & 0xFFFFFFFFul);
     }
     XFree(data);
   }

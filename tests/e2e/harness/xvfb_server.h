@@ -37,6 +37,11 @@ class XvfbServer {
   int width() const { return desktop_.width; }
   int height() const { return desktop_.height; }
 
+  // Ends the server at once (SIGKILL), as a crash would. Every connection
+  // of the test to it must be closed first: Xlib ends a process whose
+  // server is lost.
+  void Kill() { server_->Kill(); }
+
  private:
   void StartServer();
   void StartOpenbox();

@@ -1,8 +1,8 @@
 #pragma once
 
-// What the stress tests do to a program's window where no Session holds it:
-// a second program beside the first, a program inside valgrind, a server
-// that is killed under the program.
+// A program's main window where no Session holds it: a second program
+// beside the first, a program inside valgrind, a server that is killed under
+// the program. Session does the same for the one it started.
 
 #include <sys/types.h>
 
@@ -15,7 +15,7 @@
 #include "tests/e2e/harness/wait.h"
 #include "tests/e2e/harness/x_display.h"
 
-namespace veskaro::e2e::stress {
+namespace veskaro::e2e {
 
 // A viewable main window of the program, not one of `known`, once its canvas
 // shows all white; throws if none comes within the limit.
@@ -33,22 +33,9 @@ void Stroke(const XDisplay& x, Input& input, Window main, const Path& path);
 // A click at a point of the client area.
 void ClickAt(const XDisplay& x, Input& input, Window main, Point client);
 
-// What a window manager's close box sends: WM_DELETE_WINDOW.
-void RequestClose(const XDisplay& x, Window main);
-
 // The process behind the window, from the _NET_WM_PID it sets.
 pid_t ProgramPid(const XDisplay& x, Window main);
 // A field of /proc/<pid>/status ("VmRSS", "VmHWM") in bytes; -1 if absent.
 long long StatusBytes(pid_t pid, const char* field);
 
-// Kills the one X server that the test has started, at once, as a crash
-// would. Every connection of the test to it must be closed first: Xlib ends
-// a process whose server is lost.
-void KillXServer();
-
-// Points of a zigzag that runs in rows, left to right and back, each point a
-// pixel that the pieces before it left white; `count` of them, above the
-// fence strip.
-Path Zigzag(int count);
-
-}  // namespace veskaro::e2e::stress
+}  // namespace veskaro::e2e

@@ -1,9 +1,5 @@
-#include "tests/stress/driver.h"
+#include "tests/e2e/harness/program_window.h"
 
-#include <signal.h>
-#include <unistd.h>
-
-#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -11,7 +7,7 @@
 #include "tests/e2e/harness/layout.h"
 #include "tests/e2e/harness/windows.h"
 
-namespace veskaro::e2e::stress {
+namespace veskaro::e2e {
 
 namespace {
 
@@ -80,18 +76,6 @@ void ClickAt(const XDisplay& x, Input& input, Window main, Point client) {
   input.Release();
 }
 
-void RequestClose(const XDisplay& x, Window main) {
-  XEvent e{};
-  e.xclient.type = ClientMessage;
-  e.xclient.window = main;
-  e.xclient.message_type = x.Atom("WM_PROTOCOLS");
-  e.xclient.format = 32;
-  e.xclient.data.l[0] = static_cast<long>(x.Atom("WM_DELETE_WINDOW"));
-  e.xclient.data.l[1] = CurrentTime;
-  XSendEvent(x.get(), main, False, NoEventMask, &e);
-  x.Sync();
-}
-
 pid_t ProgramPid(const XDisplay& x, Window main) {
   const std::vector<unsigned long> pid =
       x.Cardinals(main, x.Atom("_NET_WM_PID"), XA_CARDINAL);
@@ -110,31 +94,4 @@ long long StatusBytes(pid_t pid, const char* field) {
   return -1;
 }
 
-// The server is a child of the test process, started from the Xvfb that
-// the harness names; with -displayfd it keeps no lock file that names it.
-void KillXServer() {
-  const std::filesystem::path xvfb = std::filesystem::canonical(VESKARO_E2E_XVFB);
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    std::ifstream stat(entry.path() / "stat");
-    std::string pid, name, state;
-    pid_t parent = 0;
-    if (!(stat >> pid >> name >> state >> parent) || parent != getpid()) continue;
-    std::error_code error;
-    if (std::filesystem::read_symlink(entry.path() / "exe", error) != xvfb) continue;
-    if (kill(std::stoi(pid), SIGKILL) == 0) return;
-  }
-  throw std::runtime_error("the X server could not be found among the test's children");
-}
-
-Path Zigzag(int count) {
-  constexpr int kStep = 5, kPerRow = 84, kRowPitch = 10;
-  Path path;
-  for (int i = 0; i < count; ++i) {
-    const int row = i / (kPerRow + 1), column = i % (kPerRow + 1);
-    const int x = row % 2 == 0 ? column : kPerRow - column;
-    path.push_back({10 + kStep * x, 10 + kRowPitch * row + kStep * (i % 2)});
-  }
-  return path;
-}
-
-}  // namespace veskaro::e2e::stress
+}  // namespace veskaro::e2e
