@@ -267,6 +267,7 @@ TEST_F(AccessibleTest, FocusEventsFollowTabShiftTabClickAndActivation) {
 TEST_F(AccessibleTest, NothingIsRaisedWhileTheFatalBoxIsUp) {
   StartAccessible(
       {.build = Build::Faults, .environment = {{"VESKARO_FAIL_ALLOCATION", "3"}}});
+  ExpectEnd(255, "运行时出错!\n\n错误信息：分配 1024 字节内存失败!\n");
   Session& s = session();
   pen().Stroke({{50, 30}});
   ASSERT_TRUE(clear_->Do(0));
