@@ -1,5 +1,7 @@
 #include "ui/x11_tick_schedule.h"
 
+#include <algorithm>
+
 namespace veskaro {
 
 void TickSchedule::Start(std::int64_t now, std::int32_t periodMs) noexcept {
@@ -10,8 +12,8 @@ void TickSchedule::Start(std::int64_t now, std::int32_t periodMs) noexcept {
 
 bool TickSchedule::TakeDue(std::int64_t now) noexcept {
   if (!running_ || now < due_) return false;
-  const std::int64_t missed = (now - due_) / period_;
-  due_ += (missed + 1) * period_;
+  const std::int64_t kept = std::min(kKeptLateness, period_ / 2);
+  due_ = now - due_ <= kept ? due_ + period_ : now + period_;
   return true;
 }
 

@@ -4,11 +4,12 @@
 //   veskaro_program_bench header
 //   veskaro_program_bench linux PROGRAM FLOOR_START FLOOR_INPUT FLOOR_PACING
 //   veskaro_program_bench linux-scaled DPI PROGRAM FLOOR_START  (Xft.dpi set to DPI)
-//   veskaro_program_bench wine LOADER PROGRAM_EXE FLOOR_EXE
+//   veskaro_program_bench wine LOADER PROGRAM_EXE FLOOR_START_EXE FLOOR_PACING_EXE
 // VESKARO_BENCH_RUNS sets how many runs each median is taken over.
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -79,7 +80,7 @@ void StartUpRows(Screen& screen, const Layout& l, const Command& program,
   }
   const double m = Median(mine), f = Median(floors);
   PrintRow(figure, Fixed(m, 1, "ms"), Fixed(f, 1, "ms"), Fixed(m / f, 2, "x"),
-           "<= 1.5 x floor", m <= 1.5 * f);
+           "<= 1.2 x floor", m <= 1.2 * f);
   if (fixedGoal) {
     PrintRow("  the same, against the fixed goal", Fixed(m, 1, "ms"), "-", "-", "< 50 ms",
              m < 50);
@@ -98,7 +99,7 @@ void AbsorptionRow(const Screen& screen, const Layout& l, const Command& program
   }
   const double m = Median(mine), f = Median(floors);
   PrintRow("input absorption, moves/s in one stroke", Fixed(m, 0, ""), Fixed(f, 0, ""),
-           Fixed(m / f, 2, "x"), ">= 0.8 x floor", m >= 0.8 * f);
+           Fixed(m / f, 2, "x"), ">= 0.95 x floor", m >= 0.95 * f);
 }
 
 // Whether the program answers at once when a flood is over: the click comes
@@ -149,55 +150,79 @@ std::vector<double> ProgramReplay(Screen& screen, const Command& program) {
   return WatchReplay(screen, l, kReplayedSegments - 1, Centre(l.playButton()));
 }
 
-std::vector<double> FloorReplay(Screen& screen, const Layout& l,
-                                const std::string& floorPacing) {
+std::vector<double> FloorReplay(Screen& screen, const Layout& l, Command floorPacing) {
   WaitForNoCanvas(screen);
-  Child child({floorPacing, Arg(l.canvas.x), Arg(l.canvas.y), Arg(kReplayedSegments)});
+  for (const int arg : {l.canvas.x, l.canvas.y, kReplayedSegments}) {
+    floorPacing.push_back(Arg(arg));
+  }
+  Child child(floorPacing);
   WaitForCanvas(screen, NowMs() + 60'000);
   return WatchReplay(screen, l, kReplayedSegments - 1, Centre(l.canvasRect()));
 }
 
 std::string Ms(double value, int decimals) { return Fixed(value, decimals, "ms"); }
 
-void PrintPacing(const std::string& who, const Pacing& p, const Pacing* floor) {
-  const auto f = [&](double v, int decimals) { return floor ? Ms(v, decimals) : "-"; };
+std::string Ratio(double value, double floor) {
+  return floor > 0 ? Fixed(value / floor, 2, "x") : "-";
+}
+
+// Each figure beside the floor's. Under X the floor sleeps on an absolute
+// clock, so the program's gaps may be no wider; under Wine both ride the
+// same WM_TIMER, so their gaps should be the same to a millisecond.
+void PrintPacing(const std::string& who, const Pacing& p, const Pacing& fl, bool wine) {
   const std::string a = who + "playback, 500 ticks: ", b = who + "playback, 200 ticks: ";
-  const double mean = Pacing::MedianOf(p.of500, &Gaps::mean);
-  const double mean200 = Pacing::MedianOf(p.of200, &Gaps::mean);
+  const auto median = [](const Pacing& of, double Gaps::*figure) {
+    return Pacing::MedianOf(of.of500, figure);
+  };
+  const double mean = median(p, &Gaps::mean), sd = median(p, &Gaps::sd);
   const double shortest = Pacing::Shortest(p.of500), longest = Pacing::Longest(p.of500);
-  const double low = Pacing::MedianOf(p.of500, &Gaps::low);
-  const double high = Pacing::MedianOf(p.of500, &Gaps::high);
-  const Pacing& fl = floor ? *floor : p;
-  PrintRow(a + "mean period", Ms(mean, 2), f(Pacing::MedianOf(fl.of500, &Gaps::mean), 2),
-           "-", "15.00 +- 0.1 ms", mean >= 14.9 && mean <= 15.1);
-  PrintRow(a + "standard deviation", Ms(Pacing::MedianOf(p.of500, &Gaps::sd), 2),
-           f(Pacing::MedianOf(fl.of500, &Gaps::sd), 2), "-", "-", true);
-  PrintRow(a + "shortest gap", Ms(shortest, 1), f(Pacing::Shortest(fl.of500), 1), "-",
-           ">= 7 ms", shortest >= 7);
-  PrintRow(a + "longest gap", Ms(longest, 1), f(Pacing::Longest(fl.of500), 1), "-",
-           "<= 30 ms", longest <= 30);
-  PrintRow(a + "1st / 99th percentile", Ms(low, 1) + " / " + Fixed(high, 1, ""),
-           floor ? Ms(Pacing::MedianOf(fl.of500, &Gaps::low), 1) + " / " +
-                       Fixed(Pacing::MedianOf(fl.of500, &Gaps::high), 1, "")
-                 : "-",
-           "-", "within 7 to 30 ms", low >= 7 && high <= 30);
+  const double low = median(p, &Gaps::low), high = median(p, &Gaps::high);
+  const double fSd = median(fl, &Gaps::sd), fLow = median(fl, &Gaps::low),
+               fHigh = median(fl, &Gaps::high);
+  const double fShortest = Pacing::Shortest(fl.of500),
+               fLongest = Pacing::Longest(fl.of500);
+  const auto near = [](double x, double y, double by) { return std::abs(x - y) <= by; };
+  PrintRow(a + "mean period", Ms(mean, 2), Ms(median(fl, &Gaps::mean), 2), "-",
+           "15.00 +- 0.1 ms", mean >= 14.9 && mean <= 15.1);
+  if (wine) {
+    PrintRow(a + "standard deviation", Ms(sd, 2), Ms(fSd, 2), Ratio(sd, fSd), "-", true);
+    PrintRow(a + "shortest gap", Ms(shortest, 1), Ms(fShortest, 1), "-",
+             "floor's +- 1 ms", near(shortest, fShortest, 1));
+    PrintRow(a + "longest gap", Ms(longest, 1), Ms(fLongest, 1), "-", "floor's +- 1 ms",
+             near(longest, fLongest, 1));
+    PrintRow(a + "1st / 99th percentile", Ms(low, 1) + " / " + Fixed(high, 1, ""),
+             Ms(fLow, 1) + " / " + Fixed(fHigh, 1, ""), "-", "floor's +- 1 ms",
+             near(low, fLow, 1) && near(high, fHigh, 1));
+  } else {
+    PrintRow(a + "standard deviation", Ms(sd, 2), Ms(fSd, 2), Ratio(sd, fSd),
+             "<= 1.5 x floor", sd <= 1.5 * fSd);
+    PrintRow(a + "shortest gap", Ms(shortest, 1), Ms(fShortest, 1), "-", ">= 7 ms",
+             shortest >= 7);
+    PrintRow(a + "longest gap", Ms(longest, 1), Ms(fLongest, 1), "-", "<= floor's + 5 ms",
+             longest <= fLongest + 5);
+    // Whole milliseconds: the server's clock counts no finer.
+    PrintRow(a + "1st / 99th percentile", Ms(low, 1) + " / " + Fixed(high, 1, ""),
+             Ms(fLow, 1) + " / " + Fixed(fHigh, 1, ""), "-", "the floor's",
+             near(low, fLow, 0.5) && near(high, fHigh, 0.5));
+  }
+  const double mean200 = Pacing::MedianOf(p.of200, &Gaps::mean);
   PrintRow(b + "mean period", Ms(mean200, 2),
-           f(Pacing::MedianOf(fl.of200, &Gaps::mean), 2), "-", "15 +- 0.2 ms",
+           Ms(Pacing::MedianOf(fl.of200, &Gaps::mean), 2), "-", "15 +- 0.2 ms",
            mean200 >= 14.8 && mean200 <= 15.2);
   PrintRow(b + "shortest gap", Ms(Pacing::Shortest(p.of200), 1),
-           f(Pacing::Shortest(fl.of200), 1), "-", ">= 7 ms",
+           Ms(Pacing::Shortest(fl.of200), 1), "-", ">= 7 ms",
            Pacing::Shortest(p.of200) >= 7);
 }
 
 // Half as many runs as the other figures: each replay lasts some 8 s.
 void PacingRows(Screen& screen, const Command& program, const std::string& who,
-                const Layout& l, const std::string& floorPacing) {
+                const Layout& l, const Command& floorPacing) {
   Pacing mine, floor;
   for (int i = 0; i < (Runs() + 1) / 2; ++i) {
     mine.Add(ProgramReplay(screen, program));
-    if (!floorPacing.empty()) floor.Add(FloorReplay(screen, l, floorPacing));
+    floor.Add(FloorReplay(screen, l, floorPacing));
   }
-  PrintPacing(who, mine, floorPacing.empty() ? nullptr : &floor);
+  PrintPacing(who, mine, floor, who != "");
 }
 
 // The floor's resident set once its window shows: the same libraries, mapped.
@@ -220,10 +245,12 @@ void MemoryRows(Screen& screen, const Layout& l, const Command& program,
   const double mb = 1024.0 * 1024.0;
   PrintRow("resident set at idle", Fixed(f.idleBytes / mb, 2, "MiB"),
            Fixed(floorBytes / mb, 2, "MiB"),
-           Fixed(static_cast<double>(f.idleBytes) / floorBytes, 2, "x"), "< 6 MB",
-           f.idleBytes < 6'000'000);
+           Fixed(static_cast<double>(f.idleBytes) / floorBytes, 2, "x"),
+           "<= 1.05 x floor", f.idleBytes <= 1.05 * floorBytes);
+  PrintRow("  the same, against the fixed goal", Fixed(f.idleBytes / mb, 2, "MiB"), "-",
+           "-", "< 6 MB", f.idleBytes < 6'000'000);
   PrintRow("  of which the program's own (anonymous)", Fixed(f.idleOwn / mb, 2, "MiB"),
-           "-", "-", "-", true);
+           "-", "-", "<= 1 MiB", f.idleOwn <= mb);
   PrintRow("resident set after 10^6 recorded segments",
            Fixed(f.afterBytes / mb, 2, "MiB"), "-", "-", "-", true);
   PrintRow("  growth per recorded segment", Fixed(perSegment, 1, "B"), "-", "-",
@@ -241,7 +268,7 @@ int Linux(const Command& program, const std::string& floorStart,
   StartUpRows(screen, l, program, floor, "start-up, exec to first paint", true);
   AbsorptionRow(screen, l, program, floorInput);
   ClearAfterFloodRow(screen, program);
-  PacingRows(screen, program, "", l, floorPacing);
+  PacingRows(screen, program, "", l, {floorPacing});
   MemoryRows(screen, l, program, floor);
   return 0;
 }
@@ -253,25 +280,27 @@ int LinuxScaled(int dpi, const Command& program, const std::string& floorStart) 
   screen.ShadeRoot(0x7F7F7F);
   const Layout l = Calibrate(screen, program, dpi);
   const Point at = l.client();
-  const Command floor{floorStart, Arg(at.x), Arg(at.y), Arg(496), Arg(416)};
+  const Command floor{floorStart, Arg(at.x), Arg(at.y), Arg(e2e::layout::kUnframedWidth),
+                      Arg(e2e::layout::kUnframedHeight)};
   StartUpRows(screen, l, program, floor,
               "start-up at " + Arg(dpi) + " DPI, exec to first paint", true);
   return 0;
 }
 
-int Wine(const std::string& loader, const std::string& exe, const std::string& floorExe) {
+int Wine(const std::string& loader, const std::string& exe, const std::string& floorStart,
+         const std::string& floorPacing) {
   Screen screen;
   const Command program{loader, exe};
   const Layout l = Calibrate(screen, program);
   const Point at = l.client();
   const Command floor{loader,
-                      floorExe,
+                      floorStart,
                       Arg(at.x),
                       Arg(at.y),
                       Arg(e2e::layout::kUnframedWidth),
                       Arg(e2e::layout::kUnframedHeight)};
   StartUpRows(screen, l, program, floor, "Wine: start-up, exec to first paint", false);
-  PacingRows(screen, program, "Wine: ", l, "");
+  PacingRows(screen, program, "Wine: ", l, {loader, floorPacing});
   return 0;
 }
 
@@ -289,10 +318,12 @@ int main(int argc, char** argv) {
   if (args.size() == 4 && args[0] == "linux-scaled") {
     return LinuxScaled(std::atoi(args[1].c_str()), {args[2]}, args[3]);
   }
-  if (args.size() == 4 && args[0] == "wine") return Wine(args[1], args[2], args[3]);
+  if (args.size() == 5 && args[0] == "wine") {
+    return Wine(args[1], args[2], args[3], args[4]);
+  }
   std::fprintf(stderr,
                "usage: veskaro_program_bench header | linux PROGRAM FLOOR_START "
                "FLOOR_INPUT FLOOR_PACING | linux-scaled DPI PROGRAM FLOOR_START | wine "
-               "LOADER PROGRAM_EXE FLOOR_EXE\n");
+               "LOADER PROGRAM_EXE FLOOR_START_EXE FLOOR_PACING_EXE\n");
   return 2;
 }

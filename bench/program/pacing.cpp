@@ -29,18 +29,6 @@ double ServerTimeOf(const DamageWatch::Batch& batch, Point p) {
   return static_cast<double>(batch.reports.back().serverMs);
 }
 
-// Whether one of the reports covers the whole canvas, as its wipe does.
-bool Wipes(const DamageWatch::Batch& batch, const Rect& canvas) {
-  for (const DamageWatch::Report& r : batch.reports) {
-    const Rect& a = r.area;
-    if (a.x <= canvas.x && a.y <= canvas.y && a.x + a.width >= canvas.x + canvas.width &&
-        a.y + a.height >= canvas.y + canvas.height) {
-      return true;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 void DrawPath(const Screen& screen, const Layout& layout, int segments) {
@@ -70,10 +58,13 @@ std::vector<double> WatchReplay(Screen& screen, const Layout& layout, int pieces
   while (static_cast<int>(shown.size()) < pieces) {
     const std::optional<DamageWatch::Batch> batch = watch.Next(deadline);
     if (!batch) Fail("the replay stopped before its end");
-    // What showed before the wipe is the old drawing.
+    // What showed before the wipe is the old drawing. The wipe is seen on
+    // the screen, not in a report that covers the canvas: under Wine the
+    // desktop's whole window is reported when it repaints, old drawing and
+    // all. The last piece is the latest to be drawn again.
     if (!wiped) {
-      wiped = Wipes(*batch, layout.canvasRect()) ||
-              screen.PixelAt(Midpoint(layout, 1)) == 0xFFFFFF;
+      wiped = screen.PixelAt(Midpoint(layout, 1)) == 0xFFFFFF ||
+              screen.PixelAt(Midpoint(layout, pieces)) == 0xFFFFFF;
       if (!wiped) continue;
     }
     for (int piece = static_cast<int>(shown.size()) + 1; piece <= pieces; ++piece) {

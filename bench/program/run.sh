@@ -4,7 +4,8 @@
 # input absorption against a client that only reads the moves, playback
 # pacing against a client that draws on its own 15 ms clock, memory at idle and after 10^6 recorded segments, the recorder alone
 # (the Google Benchmark of bench/), and, if build/win32/veskaro.exe exists,
-# start-up and pacing of the Windows program under Wine. Medians of several
+# start-up and pacing of the Windows program under Wine, each beside a Win32
+# floor run under the same Wine. Medians of several
 # runs (VESKARO_BENCH_RUNS, default 5), since the machine is shared. Prints
 # figures; never fails on one.
 #   bash bench/program/run.sh
@@ -74,9 +75,10 @@ recorder_rows
 
 if [ -f build/win32/veskaro.exe ] && [ -x /usr/lib/wine/wine64 ] &&
   command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
-  floor=$build/veskaro_floor_start.exe
-  x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -static -municode -mwindows \
-    bench/program/floor_start_win32.cpp -o "$floor"
+  for floor in start pacing; do
+    x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -static -municode -mwindows \
+      "bench/program/floor_${floor}_win32.cpp" -o "$build/veskaro_floor_$floor.exe"
+  done
   . tests/win32/wine-env.sh
   veskaro_wine_use_prefix bench "$tmp"
   veskaro_wine_make_prefix >"$tmp/prefix.log" 2>&1
@@ -85,7 +87,8 @@ if [ -f build/win32/veskaro.exe ] && [ -x /usr/lib/wine/wine64 ] &&
   "$VESKARO_WINESERVER" -k || true
   start_xvfb wine
   veskaro_wine_start_server
-  "$bench" wine "$VESKARO_WINE" build/win32/veskaro.exe "$floor"
+  "$bench" wine "$VESKARO_WINE" build/win32/veskaro.exe \
+    "$build/veskaro_floor_start.exe" "$build/veskaro_floor_pacing.exe"
 fi
 echo
 echo "Medians of ${VESKARO_BENCH_RUNS:-5} runs (pacing: of half as many; its shortest and"

@@ -8,11 +8,9 @@
 #include <optional>
 #include <vector>
 
-namespace veskaro::bench {
+#include "point.h"
 
-struct Point {
-  int x, y;
-};
+namespace veskaro::bench {
 
 struct Rect {
   int x, y, width, height;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screen.h"
+#include "point.h"
 
 namespace veskaro::bench {
 

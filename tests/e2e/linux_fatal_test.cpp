@@ -16,20 +16,15 @@
 namespace veskaro::e2e {
 namespace {
 
-constexpr int kFatalExitCode = 255;  // -1 as the exit status shows it
-
 // The requests that the faults build refuses: the pen position, the first
 // storage of the recording, and that storage grown by half.
 constexpr int kPenBytes = sizeof(veskaro::Point);
 constexpr int kFirstStorage = veskaro::kInitialCapacity * sizeof(veskaro::Segment);
 constexpr int kGrownStorage = kFirstStorage + kFirstStorage / 2;
 
-std::string ComposedText(const std::string& message) {
-  return "运行时出错!\n\n错误信息：" + message + "\n";
-}
-std::string AllocationMessage(int bytes) {
-  return "分配 " + std::to_string(bytes) + " 字节内存失败!";
-}
+using layout::AllocationMessage;
+using layout::FatalText;
+using layout::kFatalExitCode;
 
 // Standard error without carriage returns: on a terminal a line ends in \n.
 std::string Lines(std::string text) {
@@ -59,11 +54,11 @@ class StartupFailureTest : public ProgramTestWithParam<StartupCase> {};
 
 TEST_P(StartupFailureTest, ShowsOnlyTheBoxAndReturnEndsWith255) {
   Session& s = Start({.build = Build::Faults, .environment = GetParam().faults}, false);
-  ExpectEnd(kFatalExitCode, ComposedText(GetParam().message));
+  ExpectEnd(kFatalExitCode, FatalText(GetParam().message));
   const Window box = s.WaitForWindowTitled(layout::kFatalCaption);
   std::string errors;
   EXPECT_TRUE(WaitUntil([&] {
-    return (errors = Lines(s.program().Errors())) == ComposedText(GetParam().message);
+    return (errors = Lines(s.program().Errors())) == FatalText(GetParam().message);
   })) << "standard error: "
       << errors;
   // No main window was ever shown, not even for a moment.
@@ -103,7 +98,7 @@ class DismissTest : public ProgramTestWithParam<DismissCase> {};
 TEST_P(DismissTest, EndsWith255) {
   Session& s = Start(
       {.build = Build::Faults, .environment = {{"VESKARO_FAIL_ALLOCATION", "1"}}}, false);
-  ExpectEnd(kFatalExitCode, ComposedText(AllocationMessage(kPenBytes)));
+  ExpectEnd(kFatalExitCode, FatalText(AllocationMessage(kPenBytes)));
   const Window box = s.WaitForWindowTitled(layout::kFatalCaption);
   ASSERT_TRUE(WaitUntil([&] { return HasKeyboardFocus(s.x(), box); }));
   if (GetParam().key == NoSymbol) {
@@ -164,7 +159,7 @@ class RunFailureTest : public ProgramTestWithParam<RunCase> {
 TEST_P(RunFailureTest, BoxStopsDrawingAndOkEndsWith255) {
   Session& s =
       Start({.build = Build::Faults, .environment = {{"VESKARO_FAIL_ALLOCATION", "3"}}});
-  ExpectEnd(kFatalExitCode, ComposedText(AllocationMessage(GetParam().bytes)));
+  ExpectEnd(kFatalExitCode, FatalText(AllocationMessage(GetParam().bytes)));
   const bool held = Provoke(GetParam().provocation);
   const Window box = s.WaitForWindowTitled(layout::kFatalCaption);
   // The box shows after everything drawn before the failure: the picture
@@ -174,7 +169,7 @@ TEST_P(RunFailureTest, BoxStopsDrawingAndOkEndsWith255) {
   std::string errors;
   EXPECT_TRUE(WaitUntil([&] {
     return (errors = Lines(s.program().Errors())) ==
-           ComposedText(AllocationMessage(GetParam().bytes));
+           FatalText(AllocationMessage(GetParam().bytes));
   })) << "standard error: "
       << errors;
 

@@ -236,7 +236,7 @@ TEST_P(FatalBoxScaleTest, OkButtonScaledAndClickable) {
              .desktop = {kScreenWidth, kScreenHeight, kXft + std::to_string(dpi), ""},
              .dpi = static_cast<double>(dpi)},
             false);
-  ExpectEnd(255, "运行时出错!\n\n错误信息：载入启动窗口失败\n");
+  ExpectEnd(layout::kFatalExitCode, layout::FatalText("载入启动窗口失败"));
   const Window box = s.WaitForWindowTitled(layout::kFatalCaption);
   const std::vector<Window> children = Children(s.x(), box);
   ASSERT_EQ(children.size(), 1u) << "the box has no single OK button";

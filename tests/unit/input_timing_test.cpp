@@ -1,6 +1,9 @@
 // Double clicks and ticks for window systems that have neither.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "ui/x11_double_click.h"
 #include "ui/x11_tick_schedule.h"
 
@@ -65,12 +68,71 @@ TEST(TickScheduleTest, FirstTickOnePeriodAfterStart) {
   EXPECT_EQ(ticks.due(), 130 * kMs);
 }
 
-TEST(TickScheduleTest, StallMergesMissedTicksAndKeepsThePhase) {
+// A tick taken `lateNs` after it was due, and when the next one falls,
+// from the moment the late one was due.
+struct LateTickCase {
+  const char* name;
+  std::int32_t periodMs;
+  std::int64_t lateNs;
+  std::int64_t nextDueNs;
+};
+
+class LateTickTest : public ::testing::TestWithParam<LateTickCase> {};
+
+TEST_P(LateTickTest, NextDue) {
+  const LateTickCase& c = GetParam();
   TickSchedule ticks;
-  ticks.Start(0, 15);
-  EXPECT_TRUE(ticks.TakeDue(70 * kMs));  // due at 15, 30, 45, 60: one tick
-  EXPECT_FALSE(ticks.TakeDue(70 * kMs));
-  EXPECT_EQ(ticks.due(), 75 * kMs);
+  ticks.Start(0, c.periodMs);
+  const std::int64_t due = ticks.due();
+  EXPECT_TRUE(ticks.TakeDue(due + c.lateNs));
+  EXPECT_EQ(ticks.due() - due, c.nextDueNs);
+  EXPECT_FALSE(ticks.TakeDue(due + c.lateNs));  // missed ticks merged into the one
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lateness, LateTickTest,
+    ::testing::Values(
+        LateTickCase{"OnTime", 15, 0, 15 * kMs},
+        LateTickCase{"UnderAMillisecondKeepsTheRhythm", 15, 400'000, 15 * kMs},
+        LateTickCase{"AMillisecondKeepsTheRhythm", 15, kMs, 15 * kMs},
+        LateTickCase{"LaterFollowsTheLateTick", 15, kMs + 1, 16 * kMs + 1},
+        LateTickCase{"StallOfSeveralPeriods", 15, 55 * kMs, 70 * kMs},
+        LateTickCase{"StallOfWholePeriods", 15, 30 * kMs, 45 * kMs},
+        LateTickCase{"ShortPeriodKeepsHalfOfIt", 1, kMs / 2, kMs},
+        LateTickCase{"ShortPeriodLaterFollows", 1, kMs / 2 + 1, kMs + kMs / 2 + 1}),
+    [](const auto& info) { return info.param.name; });
+
+// Ticks taken with the given lateness in turn, each when the last left the
+// next due: the moments they were taken.
+std::vector<std::int64_t> TakeTicks(std::int32_t periodMs,
+                                    const std::vector<std::int64_t>& lateness,
+                                    int count) {
+  TickSchedule ticks;
+  ticks.Start(0, periodMs);
+  std::vector<std::int64_t> taken;
+  for (int i = 0; i < count; ++i) {
+    const std::int64_t now = ticks.due() + lateness[i % lateness.size()];
+    EXPECT_TRUE(ticks.TakeDue(now));
+    taken.push_back(now);
+  }
+  return taken;
+}
+
+TEST(TickScheduleTest, SubMillisecondLatenessLeavesTheMeanPeriod) {
+  const std::vector<std::int64_t> taken =
+      TakeTicks(15, {0, 300'000, 900'000, 50'000, 999'999, 0}, 1201);
+  // 1200 periods on, with the lateness the first tick had: not a nanosecond of drift.
+  EXPECT_EQ(taken.back() - taken.front(), 1200 * 15 * kMs);
+}
+
+TEST(TickScheduleTest, NoTwoTicksCloserThanThePeriodLessTheKeptLateness) {
+  const std::vector<std::int64_t> lateness{0,        3 * kMs, 0, 14 * kMs, 900'000,
+                                           40 * kMs, kMs,     0, kMs + 1,  0};
+  const std::vector<std::int64_t> taken = TakeTicks(15, lateness, 100);
+  for (std::size_t i = 1; i < taken.size(); ++i) {
+    EXPECT_GE(taken[i] - taken[i - 1], 15 * kMs - TickSchedule::kKeptLateness)
+        << "tick " << i;
+  }
 }
 
 TEST(TickScheduleTest, StoppedNeverTicks) {

@@ -47,6 +47,7 @@ void Canvas::MakeGcs(Palette& palette, const CanvasSettings& settings) {
   XGCValues pen{};
   pen.foreground = palette.Pixel(settings.penColour);
   pen.line_width = scale_.ToDevice(settings.penWidth);
+  penReach_ = pen.line_width / 2 + 1;
   pen.line_style = LineSolid;
   pen.cap_style = CapRound;
   pen.join_style = JoinRound;
@@ -73,7 +74,16 @@ void Canvas::DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2,
   const int dx1 = scale_.ToDevice(x1), dy1 = scale_.ToDevice(y1);
   const int dx2 = scale_.ToDevice(x2), dy2 = scale_.ToDevice(y2);
   XDrawLine(display_, picture_.get(), pen_.get(), dx1, dy1, dx2, dy2);
-  XDrawLine(display_, window_.get(), pen_.get(), dx1, dy1, dx2, dy2);
+  // The server rasterises a wide round-capped line once; copying its box
+  // onto the window costs it less than drawing the line again.
+  const int left = std::max(std::min(dx1, dx2) - penReach_, 0);
+  const int top = std::max(std::min(dy1, dy2) - penReach_, 0);
+  const int right = std::min(std::max(dx1, dx2) + penReach_ + 1, width_);
+  const int bottom = std::min(std::max(dy1, dy2) + penReach_ + 1, height_);
+  if (right <= left || bottom <= top) return;
+  XCopyArea(display_, picture_.get(), window_.get(), copier_.get(), left, top,
+            static_cast<unsigned>(right - left), static_cast<unsigned>(bottom - top),
+            left, top);
 }
 
 void Canvas::Clear() {

@@ -33,6 +33,7 @@ class Canvas {
   Display* display_;
   Scale scale_;
   int width_, height_;
+  int penReach_ = 0;  // how far the pen paints beyond a line's ends, in device pixels
   WindowOwner window_;
   PixmapOwner picture_;
   GcOwner pen_, eraser_, copier_;

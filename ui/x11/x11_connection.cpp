@@ -52,7 +52,8 @@ Atoms InternAtoms(Display* display, int screen) {
                          "_NET_REQUEST_FRAME_EXTENTS",
                          "_MOTIF_WM_HINTS",
                          "_XSETTINGS_SETTINGS",
-                         owner.c_str()};
+                         owner.c_str(),
+                         "COMPOUND_TEXT"};
   constexpr int kCount = sizeof(Atoms) / sizeof(Atom);
   static_assert(std::size(names) == kCount);
   Atom values[kCount] = {};
@@ -138,7 +139,10 @@ bool Connection::WindowManagerRunning() const {
 }
 
 bool Connection::WindowManagerSupports(Atom hint) const {
-  if (!WindowManagerRunning()) return false;
+  return WindowManagerRunning() && RunningManagerSupports(hint);
+}
+
+bool Connection::RunningManagerSupports(Atom hint) const {
   const std::vector<unsigned long> supported = Longs(root_, atoms_.netSupported, XA_ATOM);
   return std::find(supported.begin(), supported.end(), hint) != supported.end();
 }

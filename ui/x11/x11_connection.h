@@ -15,6 +15,9 @@ struct Atoms {
       netWmWindowType, netWmWindowTypeNormal, netWmWindowTypeDialog, netSupported,
       netSupportingWmCheck, netFrameExtents, netRequestFrameExtents, motifWmHints,
       xsettingsSettings, xsettingsOwner;
+  // Asked for with the rest so that Xlib's own conversion of the title finds
+  // it cached, not in a round trip of its own.
+  Atom compoundText;
 };
 
 // The open display and what every part of the backend needs from it.
@@ -42,6 +45,8 @@ class Connection {
   bool WindowManagerRunning() const;
   // Whether it says it supports `hint`.
   bool WindowManagerSupports(Atom hint) const;
+  // The same, for a caller that has just seen it running.
+  bool RunningManagerSupports(Atom hint) const;
 
   // Property values of format 32 (Xlib hands them over as long) and of format 8.
   std::vector<unsigned long> Longs(Window window, Atom property, Atom type) const;

@@ -1,5 +1,6 @@
 #include "ui/x11/x11_event_loop.h"
 
+#include <malloc.h>
 #include <poll.h>
 
 #include <algorithm>
@@ -70,6 +71,7 @@ void DrainEvents(Display* display, EventSink& sink) {
 
 void RunEvents(const Connection& connection, TickSchedule& schedule, EventSink& sink) {
   std::vector<pollfd> fds;
+  bool slept = false;
   while (!sink.Finished()) {
     DrainEvents(connection.display(), sink);
     if (sink.Finished()) return;
@@ -80,6 +82,10 @@ void RunEvents(const Connection& connection, TickSchedule& schedule, EventSink& 
       sink.Tick();
       continue;  // back through XPending, which flushes what the tick drew
     }
+    // Start-up leaves much of the heap free (the font configuration's parse
+    // above all): give it back to the system at the first sleep.
+    if (!slept) malloc_trim(0);
+    slept = true;
     Wait(connection.fd(), schedule, sink, fds);
   }
 }

@@ -95,8 +95,7 @@ Form::Form(const Connection& connection, Resources& resources, EventDispatcher& 
               description_.Control(ControlId::Canvas1).rect, description_.canvas,
               resources.pointer(description_.Control(ControlId::Canvas1).pointer)),
       focus_(description_),
-      doubleClicks_(desktop.doubleClicks),
-      managed_(connection.WindowManagerRunning()) {
+      doubleClicks_(desktop.doubleClicks) {
   const ButtonStyle style{resources.captionFont(), resources.text()};
   buttons_.reserve(description_.controls.size());
   // X puts each new child on top, so the first declared is made last.
@@ -108,6 +107,7 @@ Form::Form(const Connection& connection, Resources& resources, EventDispatcher& 
   }
   XMapSubwindows(connection.display(), main_.window());
   main_.Place();
+  managed_ = main_.managed();  // asked once, by the placing
 }
 
 void Form::Dispatch(XEvent& event) {

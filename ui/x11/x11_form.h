@@ -76,7 +76,7 @@ class Form {
   std::vector<ButtonSlot> buttons_;
   FocusTracker focus_;
   DoubleClickDetector doubleClicks_;
-  bool managed_;
+  bool managed_ = false;
   // The main window's place and size as last reported, in device pixels.
   std::optional<ScreenPoint> placedAt_, size_;
   bool active_ = false;

@@ -104,6 +104,10 @@ void MainWindow::SetHints() {
 // uint32_t[], even where long has 64 bits.
 void MainWindow::SetIcon() {
   std::vector<long> icon;
+  // Sized at once: grown piece by piece it peaked at twice the 188 kB.
+  std::size_t words = 0;
+  for (const auto count : art::kIconWords) words += count;
+  icon.reserve(words);
   for (std::size_t i = 0; i < std::size(art::kIcons); ++i) {
     icon.insert(icon.end(), art::kIcons[i], art::kIcons[i] + art::kIconWords[i]);
   }
@@ -117,7 +121,7 @@ void MainWindow::Place() {
   managed_ = connection_.WindowManagerRunning();
   std::optional<FrameExtents> frame;
   if (managed_ &&
-      connection_.WindowManagerSupports(connection_.atoms().netRequestFrameExtents)) {
+      connection_.RunningManagerSupports(connection_.atoms().netRequestFrameExtents)) {
     frame = RequestFrameExtents();
   }
   Fit(frame.value_or(AssumedFrame(scale_)));

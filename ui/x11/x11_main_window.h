@@ -38,6 +38,8 @@ class MainWindow {
 
   // Sizes and places the window; call once every hint is set, before mapping.
   void Place();
+  // Whether a window manager ran when the window was placed.
+  bool managed() const noexcept { return managed_; }
   void Show();
   bool IsCloseRequest(const XClientMessageEvent& message) const noexcept;
   // A window manager may publish or change its frame later.

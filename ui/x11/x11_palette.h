@@ -18,8 +18,9 @@ inline constexpr std::uint32_t kDarkShadow = 0x696969;
 inline constexpr std::uint32_t kText = 0x000000;
 }  // namespace shade
 
-// Pixel values for 0xRRGGBB colours, allocated in the default colormap on
-// first use and given back together.
+// Pixel values for 0xRRGGBB colours: on a true-colour visual worked out
+// here, else allocated in the default colormap on first use and given back
+// together.
 class Palette {
  public:
   explicit Palette(const Connection& connection) noexcept : connection_(connection) {}
@@ -33,6 +34,7 @@ class Palette {
   struct Entry {
     std::uint32_t rgb;
     unsigned long pixel;
+    bool allocated;
   };
 
   const Connection& connection_;

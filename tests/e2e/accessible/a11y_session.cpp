@@ -31,6 +31,20 @@ std::string Run(const std::string& command) {
   return out;
 }
 
+// The accessibility bus's launcher outlives the session bus by a moment and
+// removes its own socket folder as it goes: an entry that vanishes while the
+// folder is removed only means another pass.
+void RemoveRuntimeFolder(const std::string& folder) {
+  std::error_code error;
+  for (int pass = 0; pass < 10; ++pass) {
+    std::filesystem::remove_all(folder, error);
+    if (error != std::errc::no_such_file_or_directory) break;
+  }
+  if (error)
+    std::fprintf(stderr, "cannot remove %s: %s\n", folder.c_str(),
+                 error.message().c_str());
+}
+
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
 constexpr char kLauncher[] =
@@ -61,7 +75,7 @@ void EnterPrivateSession(int argc, char** argv) {
   int status = 0;
   while (child > 0 && waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  std::filesystem::remove_all(runtime);
+  RemoveRuntimeFolder(runtime);
   std::exit(child > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : 1);
 }
 

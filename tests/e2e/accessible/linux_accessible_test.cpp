@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "recorder/recording.h"
 #include "tests/e2e/accessible/a11y_session.h"
 #include "tests/e2e/accessible/atspi_client.h"
 #include "tests/e2e/harness/ink.h"
@@ -267,11 +268,13 @@ TEST_F(AccessibleTest, FocusEventsFollowTabShiftTabClickAndActivation) {
 TEST_F(AccessibleTest, NothingIsRaisedWhileTheFatalBoxIsUp) {
   StartAccessible(
       {.build = Build::Faults, .environment = {{"VESKARO_FAIL_ALLOCATION", "3"}}});
-  ExpectEnd(255, "运行时出错!\n\n错误信息：分配 1024 字节内存失败!\n");
   Session& s = session();
   pen().Stroke({{50, 30}});
   ASSERT_TRUE(clear_->Do(0));
   ASSERT_TRUE(WaitUntil([&] { return s.CaptureCanvas().All(kWhite); }));
+  ExpectEnd(layout::kFatalExitCode,
+            layout::FatalText(layout::AllocationMessage(
+                kInitialCapacity * static_cast<int>(sizeof(Segment)))));
   pen().Stroke({{100, 30}});  // the first segment after a clear finds no storage
   const Window box = s.WaitForWindowTitled(layout::kFatalCaption);
   const Image behind = s.CaptureCanvas();
@@ -293,7 +296,6 @@ TEST_F(AccessibleTest, NothingIsRaisedWhileTheFatalBoxIsUp) {
     EXPECT_EQ(Events(type).size(), 0u) << type;
   }
   s.input().Tap(XK_Return);
-  EXPECT_EQ(s.program().WaitForExit(), 255);
 }
 
 TEST_F(AccessibleTest, WithAccessibilityOffNothingOfItIsLoaded) {

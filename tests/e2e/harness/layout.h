@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "tests/e2e/harness/geometry.h"
 
 // What the user is promised about the window, in the main window's client
@@ -8,6 +10,15 @@ namespace veskaro::e2e::layout {
 
 inline constexpr char kTitle[] = "Veskaro 动画录制";
 inline constexpr char kFatalCaption[] = "错误";
+inline constexpr int kFatalExitCode = 255;  // -1 as the exit status shows it
+
+// The fatal box's text, as it also goes to standard error.
+inline std::string FatalText(const std::string& message) {
+  return "运行时出错!\n\n错误信息：" + message + "\n";
+}
+inline std::string AllocationMessage(int bytes) {
+  return "分配 " + std::to_string(bytes) + " 字节内存失败!";
+}
 
 inline constexpr Rect kCanvas{24, 24, 448, 336};
 inline constexpr Rect kClear{128, 368, 72, 40};
