@@ -8,6 +8,8 @@
 
 namespace veskaro {
 
+// Lines end in CR LF because the Windows box shows the text as it is; the
+// X11 backend strips the CRs before writing it to the error output.
 std::string FatalErrorText(std::string_view message) {
   std::string text = "运行时出错!\r\n\r\n";
   if (!message.empty()) {
@@ -37,7 +39,7 @@ void Lifecycle::LoadStartupWindow() {
   events_.Raise(ControlId::MainWindow, Event::Created);
   events_.Raise(ControlId::MainWindow, Event::PositionChanged);
   events_.Raise(ControlId::MainWindow, Event::SizeChanged);
-  platform_.ShowMainWindow();
+  if (kWindowDescription.window.visible) platform_.ShowMainWindow();
 }
 
 void Lifecycle::ShutDown() noexcept {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/platform.h"
+#include "ui/platform.h"
 #include "recorder/memory.h"
 #include "ui/event_dispatcher.h"
 

@@ -1,13 +1,14 @@
-// The Windows entry point: the process heap and the Win32 windowing layer.
+// The Windows entry point: the process heap and the windowing layer.
 #include <windows.h>
 
 #include "app/lifecycle.h"
-#include "ui/win32/process_heap.h"
-#include "ui/win32/win32_platform.h"
+#include "recorder/process_heap.h"
+#include "ui/platform.h"
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-  veskaro::win32::ProcessHeap heap;
-  veskaro::win32::Win32Platform platform(instance);
-  const int code = veskaro::RunProgram(platform, heap);
-  platform.ExitProcess(code);
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  veskaro::ProcessHeap heap;
+  const std::unique_ptr<veskaro::Platform> platform = veskaro::CreatePlatform();
+  const int code = veskaro::RunProgram(*platform, heap);
+  platform->ExitProcess(code);
+  return code;  // not reached: the platform ends the process
 }

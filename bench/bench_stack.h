@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "recorder/malloc_heap.h"
 #include "recorder/recorder.h"
 
 namespace veskaro::bench {
@@ -19,16 +20,6 @@ class NullScreen final : public ScreenPort {
   }
   void ClearCanvas() override {}
   void SetTimerPeriod(std::int32_t ms) override { benchmark::DoNotOptimize(ms); }
-};
-
-// The C heap, as the program's own heap port hands requests to it.
-class CHeap final : public HeapPort {
- public:
-  void* Allocate(std::size_t bytes) noexcept override { return std::malloc(bytes); }
-  void* Reallocate(void* block, std::size_t bytes) noexcept override {
-    return std::realloc(block, bytes);
-  }
-  void Free(void* block) noexcept override { std::free(block); }
 };
 
 class AbortingReporter final : public FatalReporter {

@@ -11,7 +11,7 @@ namespace {
 struct Stack {
   Stack() { recorder.OnWindowCreated(); }
 
-  CHeap heap;
+  MallocHeap heap;
   AbortingReporter fatal;
   Memory memory{heap, fatal};
   NullScreen screen;

@@ -51,6 +51,9 @@ class Recorder {
 
   ScreenPort& screen_;
   RecorderMode mode_ = RecorderMode::Playing;
+  // A block of its own from the program's memory, like the recording's
+  // storage: it is the first request at start (8 bytes), so a heap that
+  // refuses at once is reported as any later refusal is.
   std::unique_ptr<Point, Release> lastPoint_;
   Recording recording_;
   std::int32_t playPosition_ = 0;

@@ -4,17 +4,15 @@
 #include <span>
 
 #include "recorder/recorder.h"
+#include "ui/keys.h"
 #include "ui/window_description.h"
 
 namespace veskaro {
 
-// Ctrl, Shift and Alt as the canvas's pointer events carry them.
-enum KeyState : std::int32_t { kCtrl = 1, kShift = 2, kAlt = 4 };
-
 struct PointerArgs {
   std::int32_t x = 0;
   std::int32_t y = 0;
-  std::int32_t keys = 0;
+  std::int32_t keys = 0;  // KeyState bits
 };
 
 // Hands each event to the recorder handler bound to it, or drops it. Every

@@ -2,9 +2,14 @@
 
 #include <cstdint>
 
+#include "ui/window_description.h"
+
 namespace veskaro {
 
-enum class Key { Tab, Escape, Return, F1, Other };
+// Ctrl, Shift and Alt as the canvas's pointer events carry them.
+enum KeyState : std::int32_t { kCtrl = 1, kShift = 2, kAlt = 4 };
+
+enum class Key { Tab, Escape, Return, F1, Space, Other };
 
 enum class KeyAction {
   Pass,  // on to the focused control
@@ -14,8 +19,16 @@ enum class KeyAction {
   Swallow,  // acted on here, to no effect
 };
 
-// What the main window does with a key-down before the focused control sees
-// it. `modifiers` is a set of KeyState bits.
-KeyAction MainWindowKeyAction(Key key, std::int32_t modifiers);
+// What the main window of `window` does with a key-down before the focused
+// control sees it. `modifiers` is a set of KeyState bits.
+KeyAction MainWindowKeyAction(const WindowSettings& window, Key key,
+                              std::int32_t modifiers);
+
+// Space pushes the focused button down and clicks it on release; with Alt
+// it belongs to the window menu. Win32's native buttons follow the same
+// rule on their own (Alt turns the key into a system key they never see);
+// the X11 backend's drawn buttons ask here.
+bool PushesFocusedButton(Key key, std::int32_t modifiers);
+inline bool ReleasesFocusedButton(Key key) { return key == Key::Space; }
 
 }  // namespace veskaro

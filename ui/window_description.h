@@ -11,6 +11,10 @@ enum class ControlKind { Window, DrawPanel, Button, Timer };
 // Every element that can raise an event. The values index nothing.
 enum class ControlId { MainWindow, Clock1, Button2, Button1, Canvas1 };
 
+// Both backends raise every one of these that their platform reports for a
+// declared control, bound or not: the bindings are then the one place that
+// decides what reaches the recorder, and a new binding works on both
+// platforms without touching either backend.
 enum class Event {
   Created,
   PositionChanged,
@@ -142,42 +146,50 @@ constexpr WindowSettings kMainWindow{
     .enabled = true,
 };
 
-constexpr ControlEntry kClock1{ControlId::Clock1,
-                               "时钟1",
-                               ControlKind::Timer,
-                               {400, 368, 26, 26},
-                               "",
-                               false,
-                               false,
-                               0,
-                               PointerShape::Arrow};
-constexpr ControlEntry kButton2{ControlId::Button2,
-                                "按钮2",
-                                ControlKind::Button,
-                                {256, 368, 72, 40},
-                                "play",
-                                true,
-                                true,
-                                0,
-                                PointerShape::Arrow};
-constexpr ControlEntry kButton1{ControlId::Button1,
-                                "按钮1",
-                                ControlKind::Button,
-                                {128, 368, 72, 40},
-                                "clear",
-                                true,
-                                true,
-                                0,
-                                PointerShape::Arrow};
-constexpr ControlEntry kCanvas1{ControlId::Canvas1,
-                                "画板1",
-                                ControlKind::DrawPanel,
-                                {24, 24, 448, 336},
-                                "",
-                                true,
-                                false,
-                                0,
-                                PointerShape::PointingHand};
+constexpr ControlEntry kClock1{
+    .id = ControlId::Clock1,
+    .name = "时钟1",
+    .kind = ControlKind::Timer,
+    .rect = {400, 368, 26, 26},
+    .caption = "",
+    .visible = false,
+    .tabStop = false,
+    .tabOrder = 0,
+    .pointer = PointerShape::Arrow,
+};
+constexpr ControlEntry kButton2{
+    .id = ControlId::Button2,
+    .name = "按钮2",
+    .kind = ControlKind::Button,
+    .rect = {256, 368, 72, 40},
+    .caption = "play",
+    .visible = true,
+    .tabStop = true,
+    .tabOrder = 0,
+    .pointer = PointerShape::Arrow,
+};
+constexpr ControlEntry kButton1{
+    .id = ControlId::Button1,
+    .name = "按钮1",
+    .kind = ControlKind::Button,
+    .rect = {128, 368, 72, 40},
+    .caption = "clear",
+    .visible = true,
+    .tabStop = true,
+    .tabOrder = 0,
+    .pointer = PointerShape::Arrow,
+};
+constexpr ControlEntry kCanvas1{
+    .id = ControlId::Canvas1,
+    .name = "画板1",
+    .kind = ControlKind::DrawPanel,
+    .rect = {24, 24, 448, 336},
+    .caption = "",
+    .visible = true,
+    .tabStop = false,
+    .tabOrder = 0,
+    .pointer = PointerShape::PointingHand,
+};
 
 }  // namespace declared
 
@@ -186,8 +198,16 @@ inline constexpr WindowDescription kWindowDescription{
     .window = declared::kMainWindow,
     .controls = {declared::kClock1, declared::kButton2, declared::kButton1,
                  declared::kCanvas1},
-    .buttons = {{{ControlId::Button2, false, true, true, true},
-                 {ControlId::Button1, false, true, true, true}}},
+    .buttons = {{{.id = ControlId::Button2,
+                  .defaultButton = false,
+                  .centredHorizontally = true,
+                  .centredVertically = true,
+                  .multiline = true},
+                 {.id = ControlId::Button1,
+                  .defaultButton = false,
+                  .centredHorizontally = true,
+                  .centredVertically = true,
+                  .multiline = true}}},
     .canvas = {.border = false,
                .backgroundColour = 0xFFFFFF,
                .autoRedraw = true,

@@ -1,11 +1,10 @@
-#include "ui/desktop_scale.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "ui/x11_desktop_scale.h"
 #include "xsettings_blob.h"
 
 namespace veskaro {

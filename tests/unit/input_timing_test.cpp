@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "ui/double_click.h"
-#include "ui/tick_schedule.h"
+#include "ui/x11_double_click.h"
+#include "ui/x11_tick_schedule.h"
 
 namespace veskaro {
 namespace {

@@ -127,9 +127,34 @@ TEST(MainWindowKeyTest, WhatEachKeyDoes) {
       {Key::Other, 0, KeyAction::Pass},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(MainWindowKeyAction(c.key, c.modifiers), c.action)
+    EXPECT_EQ(MainWindowKeyAction(kD.window, c.key, c.modifiers), c.action)
         << static_cast<int>(c.key) << " " << c.modifiers;
   }
+}
+
+// The keys follow the declared window: without escCloses Esc goes on to the
+// focused control, with enterMovesFocus Return is a plain Tab, and with
+// help F1 goes on to the focused control.
+TEST(MainWindowKeyTest, FollowsTheDeclaredSettings) {
+  WindowSettings w = kD.window;
+  w.escCloses = false;
+  w.enterMovesFocus = true;
+  w.f1Help = true;
+  EXPECT_EQ(MainWindowKeyAction(w, Key::F1, 0), KeyAction::Pass);
+  EXPECT_EQ(MainWindowKeyAction(w, Key::Escape, 0), KeyAction::Pass);
+  EXPECT_EQ(MainWindowKeyAction(w, Key::Return, 0), KeyAction::FocusNext);
+  EXPECT_EQ(MainWindowKeyAction(w, Key::Return, kShift), KeyAction::Pass);
+  EXPECT_EQ(MainWindowKeyAction(w, Key::Tab, 0), KeyAction::FocusNext);
+}
+
+TEST(MainWindowKeyTest, SpacePushesTheFocusedButtonUnlessAltIsHeld) {
+  EXPECT_EQ(MainWindowKeyAction(kD.window, Key::Space, 0), KeyAction::Pass);
+  EXPECT_TRUE(PushesFocusedButton(Key::Space, 0));
+  EXPECT_TRUE(PushesFocusedButton(Key::Space, kCtrl | kShift));
+  EXPECT_FALSE(PushesFocusedButton(Key::Space, kAlt));
+  EXPECT_FALSE(PushesFocusedButton(Key::Return, 0));
+  EXPECT_TRUE(ReleasesFocusedButton(Key::Space));
+  EXPECT_FALSE(ReleasesFocusedButton(Key::Other));
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
-#include "ui/xsettings.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "ui/x11_xsettings_parse.h"
 #include "xsettings_blob.h"
 
 namespace veskaro {

@@ -285,7 +285,9 @@ def bad_case(*setting):
             lambda w: w if w and w["active"] and w["focus"] else None)(
             session.window(TITLE)))
         client = found["client"]
-        sizes = {c["text"] or c["class"]: c["rect"] for c in found["children"]}
+        # The canvas by its class: its window text is its accessible name.
+        sizes = {c["class"] if c["class"] == "VeskaroCanvas" else c["text"]: c["rect"]
+                 for c in found["children"]}
         for name, (x, y, w, h) in (("VeskaroCanvas", CANVAS), ("clear", CLEAR),
                                    ("play", PLAY)):
             want = [client[0] + x, client[1] + y, client[0] + x + w, client[1] + y + h]

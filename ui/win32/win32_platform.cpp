@@ -1,8 +1,55 @@
-#include "ui/win32/win32_platform.h"
+#include <windows.h>
 
-#include "ui/win32/wide_text.h"
+#include <memory>
+#include <optional>
+
+#include "ui/platform.h"
+#include "ui/win32/win32_dpi.h"
+#include "ui/win32/win32_form.h"
+#include "ui/win32/win32_handles.h"
+#include "ui/win32/win32_input_filter.h"
+#include "ui/win32/win32_wide_text.h"
+#include "ui/win32/win32_window_classes.h"
+#include "ui/win32/win32_window_icons.h"
 
 namespace veskaro::win32 {
+
+namespace {
+
+// The windowing layer on Win32: USER32 windows, GDI drawing, the message
+// loop, the fatal box and the process's end.
+class Win32Platform final : public Platform {
+ public:
+  // Registers the window classes and finds the DPI calls.
+  explicit Win32Platform(HINSTANCE instance) noexcept;
+  ~Win32Platform() override;
+  Win32Platform(const Win32Platform&) = delete;
+  Win32Platform& operator=(const Win32Platform&) = delete;
+
+  bool CreateMainWindow(EventDispatcher& events) override;
+  void ProcessPendingNotifications() override;
+  void ShowMainWindow() override;
+  int RunEventLoop() override;
+  void ShowFatalBox(std::string_view caption, std::string_view text) override;
+  void ReleaseWindowRecords() noexcept override;
+  void ReleaseResources() noexcept override;
+  [[noreturn]] void ExitProcess(int code) override;
+
+  void DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                std::int32_t y2) override;
+  void ClearCanvas() override;
+  void SetTimerPeriod(std::int32_t ms) override;
+
+ private:
+  void Route(const MSG& message);
+
+  HINSTANCE instance_;
+  std::optional<WindowClasses> classes_;
+  Dpi dpi_;
+  WindowIcons icons_;
+  std::optional<InputFilter> filter_;
+  std::unique_ptr<Form> form_;
+};
 
 Win32Platform::Win32Platform(HINSTANCE instance) noexcept
     : instance_(instance), icons_(instance) {
@@ -17,14 +64,17 @@ Win32Platform::~Win32Platform() {
 bool Win32Platform::CreateMainWindow(EventDispatcher& events) {
   if (!classes_ || !classes_->registered()) return false;
   filter_.emplace(events);
-  window_ = std::make_unique<MainWindow>(instance_, *classes_, dpi_, icons_, events);
-  return window_->Create();
+  form_ = std::make_unique<Form>(instance_, *classes_, dpi_, icons_, events);
+  return form_->Create();
 }
 
 void Win32Platform::Route(const MSG& message) {
-  if (filter_ && window_ && filter_->Filter(*window_, message)) return;
-  TranslateMessage(&message);
-  DispatchMessageW(&message);
+  if (!filter_ || !form_ || !filter_->Filter(*form_, message)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  // A press or a Tab may have moved the keyboard focus.
+  if (form_) form_->NoteFocus();
 }
 
 void Win32Platform::ProcessPendingNotifications() {
@@ -40,7 +90,7 @@ void Win32Platform::ProcessPendingNotifications() {
 }
 
 void Win32Platform::ShowMainWindow() {
-  if (window_) window_->Show();
+  if (form_) form_->Show();
 }
 
 int Win32Platform::RunEventLoop() {
@@ -54,7 +104,7 @@ void Win32Platform::ShowFatalBox(std::string_view caption, std::string_view text
 }
 
 void Win32Platform::ReleaseWindowRecords() noexcept {
-  window_.reset();
+  form_.reset();
   filter_.reset();
 }
 
@@ -67,15 +117,25 @@ void Win32Platform::ExitProcess(int code) { ::ExitProcess(static_cast<UINT>(code
 
 void Win32Platform::DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2,
                              std::int32_t y2) {
-  if (window_) window_->canvas().DrawLine(x1, y1, x2, y2);
+  if (form_) form_->canvas().DrawLine(x1, y1, x2, y2);
 }
 
 void Win32Platform::ClearCanvas() {
-  if (window_) window_->canvas().Clear();
+  if (form_) form_->canvas().Clear();
 }
 
 void Win32Platform::SetTimerPeriod(std::int32_t ms) {
-  if (window_) window_->timer().SetPeriod(ms);
+  if (form_) form_->timer().SetPeriod(ms);
 }
 
+}  // namespace
+
 }  // namespace veskaro::win32
+
+namespace veskaro {
+
+std::unique_ptr<Platform> CreatePlatform() {
+  return std::make_unique<win32::Win32Platform>(GetModuleHandleW(nullptr));
+}
+
+}  // namespace veskaro

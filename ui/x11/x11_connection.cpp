@@ -1,6 +1,5 @@
 #include "ui/x11/x11_connection.h"
 
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -146,12 +145,6 @@ bool Connection::WindowManagerSupports(Atom hint) const {
 bool Connection::RunningManagerSupports(Atom hint) const {
   const std::vector<unsigned long> supported = Longs(root_, atoms_.netSupported, XA_ATOM);
   return std::find(supported.begin(), supported.end(), hint) != supported.end();
-}
-
-std::int64_t MonotonicNow() noexcept {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
 }
 
 }  // namespace veskaro::x11

@@ -66,7 +66,4 @@ class Connection {
   Atoms atoms_{};
 };
 
-// Nanoseconds of CLOCK_MONOTONIC.
-std::int64_t MonotonicNow() noexcept;
-
 }  // namespace veskaro::x11

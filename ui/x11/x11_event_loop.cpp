@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <ctime>
 
+#include "ui/x11/x11_clock.h"
+
 namespace veskaro::x11 {
 
 namespace {
@@ -37,12 +39,32 @@ void Wait(int fd, const TickSchedule& schedule, EventSink& sink,
   sink.AfterWait(fds);
 }
 
+// Quirk: X queues every move, where Windows hands over only the newest:
+// replaces `move` by the last of the moves for the same window that wait
+// directly behind it, so a flood of moves never backs the program up.
+void TakeNewestMove(Display* display, XMotionEvent& move) {
+  while (XEventsQueued(display, QueuedAfterReading) > 0) {
+    XEvent next;
+    XPeekEvent(display, &next);
+    if (next.type != MotionNotify || next.xmotion.window != move.window ||
+        next.xmotion.send_event) {
+      return;
+    }
+    XNextEvent(display, &next);
+    move = next.xmotion;
+  }
+}
+
 }  // namespace
 
 void DrainEvents(Display* display, EventSink& sink) {
   while (!sink.Finished() && XPending(display) > 0) {
     XEvent event;
     XNextEvent(display, &event);
+    // A forged move is the sink's to drop, never to merge into.
+    if (event.type == MotionNotify && !event.xmotion.send_event) {
+      TakeNewestMove(display, event.xmotion);
+    }
     sink.Dispatch(event);
   }
 }
@@ -65,19 +87,6 @@ void RunEvents(const Connection& connection, TickSchedule& schedule, EventSink& 
     if (!slept) malloc_trim(0);
     slept = true;
     Wait(connection.fd(), schedule, sink, fds);
-  }
-}
-
-void TakeNewestMove(Display* display, XMotionEvent& move) {
-  while (XEventsQueued(display, QueuedAfterReading) > 0) {
-    XEvent next;
-    XPeekEvent(display, &next);
-    if (next.type != MotionNotify || next.xmotion.window != move.window ||
-        next.xmotion.send_event) {
-      return;
-    }
-    XNextEvent(display, &next);
-    move = next.xmotion;
   }
 }
 

@@ -6,9 +6,9 @@
 #include <span>
 #include <vector>
 
-#include "ui/tick_schedule.h"
 #include "ui/x11/x11_connection.h"
 #include "ui/x11/x11_xlib.h"
+#include "ui/x11_tick_schedule.h"
 
 namespace veskaro::x11 {
 
@@ -30,17 +30,13 @@ class EventSink {
   ~EventSink() = default;
 };
 
-// Handles every event already waiting, without blocking.
+// Handles every event already waiting, without blocking. Of the moves for
+// one window that wait in a row, only the newest reaches the sink.
 void DrainEvents(Display* display, EventSink& sink);
 
 // Until the sink is finished: every waiting event first; then a tick if one
 // is due, since ticks come only when no event waits; else sleep until the
 // connection has data or the next tick is due.
 void RunEvents(const Connection& connection, TickSchedule& schedule, EventSink& sink);
-
-// X queues every move, where Windows hands over only the newest: replaces
-// `move` by the last of the moves for the same window that wait directly
-// behind it, so a flood of moves never backs the program up.
-void TakeNewestMove(Display* display, XMotionEvent& move);
 
 }  // namespace veskaro::x11

@@ -116,7 +116,7 @@ void FatalBox::Dispatch(XEvent& event) {
     case LeaveNotify:
       return ok_.OnCrossing(event.xcrossing);
     case MapNotify:
-      // Nobody else gives the box the keyboard when no window manager runs.
+      // Quirk: nobody else gives the box the keyboard when no window manager runs.
       if (!connection_.WindowManagerRunning()) {
         XSetInputFocus(connection_.display(), window_.get(), RevertToPointerRoot,
                        CurrentTime);

@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "ui/keys.h"
-#include "ui/x11/x11_event_loop.h"
 #include "ui/x11/x11_xlib.h"
 
 namespace veskaro::x11 {
@@ -45,6 +44,8 @@ Key KeyOf(KeySym sym) {
       return Key::Return;
     case XK_F1:
       return Key::F1;
+    case XK_space:
+      return Key::Space;
     default:
       return Key::Other;
   }
@@ -92,7 +93,7 @@ Form::Form(const Connection& connection, Resources& resources, EventDispatcher& 
       main_(connection, resources.palette(), description_, scale_, resources.arrow()),
       canvas_(connection, resources.palette(), main_.window(), scale_,
               description_.Control(ControlId::Canvas1).rect, description_.canvas,
-              resources.hand()),
+              resources.pointer(description_.Control(ControlId::Canvas1).pointer)),
       focus_(description_),
       doubleClicks_(desktop.doubleClicks) {
   const ButtonStyle style{resources.captionFont(), resources.text()};
@@ -132,6 +133,8 @@ void Form::Dispatch(XEvent& event) {
       return OnFocusChange(event.xfocus);
     case MapNotify:
       return OnMapped(event.xmap);
+    case ConfigureNotify:
+      return OnConfigured(event.xconfigure);
     case DestroyNotify:
       return OnDestroyed(event.xdestroywindow);
     case PropertyNotify:
@@ -217,7 +220,6 @@ void Form::OnRelease(const XButtonEvent& event) {
 
 void Form::OnMotion(XMotionEvent& event) {
   if (event.window != canvas_.window()) return;
-  TakeNewestMove(connection_.display(), event);
   OnCanvasPointer(Event::MouseMove, event.x, event.y, event.state);
 }
 
@@ -238,7 +240,8 @@ void Form::OnKeyPress(XKeyEvent& event) {
   const KeySym sym = XLookupKeysym(&event, 0);
   const std::int32_t modifiers = KeysOf(event.state);
   const ControlId before = focus_.focused();
-  const KeyAction action = MainWindowKeyAction(KeyOf(sym), modifiers);
+  const Key key = KeyOf(sym);
+  const KeyAction action = MainWindowKeyAction(description_.window, key, modifiers);
   switch (action) {
     case KeyAction::FocusNext:
     case KeyAction::FocusPrevious:
@@ -252,17 +255,20 @@ void Form::OnKeyPress(XKeyEvent& event) {
       break;
   }
   events_.Raise(before, Event::KeyDown);
-  ButtonSlot* slot = Focused();
-  if (slot != nullptr && sym == XK_space && (modifiers & kAlt) == 0) {
-    slot->button.OnSpaceDown();
+  // A key that types raises Char after its KeyDown, as TranslateMessage does.
+  char typed[8];
+  if (XLookupString(&event, typed, sizeof typed, nullptr, nullptr) > 0) {
+    events_.Raise(before, Event::Char);
   }
+  ButtonSlot* slot = Focused();
+  if (slot != nullptr && PushesFocusedButton(key, modifiers)) slot->button.OnSpaceDown();
 }
 
 void Form::OnKeyRelease(XKeyEvent& event) {
   const KeySym sym = XLookupKeysym(&event, 0);
   events_.Raise(focus_.focused(), Event::KeyUp);
   ButtonSlot* slot = Focused();
-  if (slot != nullptr && sym == XK_space && slot->button.OnSpaceUp()) {
+  if (slot != nullptr && ReleasesFocusedButton(KeyOf(sym)) && slot->button.OnSpaceUp()) {
     events_.Raise(slot->id, Event::Clicked);
   }
 }
@@ -296,10 +302,24 @@ void Form::OnFocusChange(const XFocusChangeEvent& event) {
 void Form::OnMapped(const XMapEvent& event) {
   if (event.window != main_.window()) return;
   events_.Raise(ControlId::MainWindow, Event::Shown);
-  // Showing activates the window; without a window manager nobody else would.
+  // Quirk: showing activates the window; without a window manager nobody else would.
   if (!managed_) {
     XSetInputFocus(connection_.display(), main_.window(), RevertToParent, CurrentTime);
   }
+}
+
+// Quirk: under a window manager only its own (synthetic) notices give the
+// place on the screen; the server's are relative to the frame around us.
+void Form::OnConfigured(const XConfigureEvent& event) {
+  if (event.window != main_.window()) return;
+  if (event.send_event || !managed_) {
+    const ScreenPoint at{event.x, event.y};
+    if (at != placedAt_) events_.Raise(ControlId::MainWindow, Event::PositionChanged);
+    placedAt_ = at;
+  }
+  const ScreenPoint size{event.width, event.height};
+  if (size != size_) events_.Raise(ControlId::MainWindow, Event::SizeChanged);
+  size_ = size;
 }
 
 void Form::OnClientMessage(const XClientMessageEvent& message) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "ui/event_dispatcher.h"
 #include "ui/focus.h"
+#include "ui/start_position.h"
 #include "ui/window_description.h"
 #include "ui/x11/x11_button.h"
 #include "ui/x11/x11_canvas.h"
@@ -57,6 +59,7 @@ class Form {
   void OnKeyRelease(XKeyEvent& event);
   void OnFocusChange(const XFocusChangeEvent& event);
   void OnMapped(const XMapEvent& event);
+  void OnConfigured(const XConfigureEvent& event);
   void OnClientMessage(const XClientMessageEvent& message);
   void OnDestroyed(const XDestroyWindowEvent& event);
   void OnMappingChange(XMappingEvent& event);
@@ -74,6 +77,8 @@ class Form {
   FocusTracker focus_;
   DoubleClickDetector doubleClicks_;
   bool managed_ = false;
+  // The main window's place and size as last reported, in device pixels.
+  std::optional<ScreenPoint> placedAt_, size_;
   bool active_ = false;
   bool closed_ = false;
 };

@@ -8,6 +8,7 @@
 
 #include "resources/icons.inc"
 #include "ui/start_position.h"
+#include "ui/x11/x11_clock.h"
 #include "ui/x11/x11_window_hints.h"
 #include "ui/x11/x11_xlib.h"
 
@@ -142,7 +143,7 @@ void MainWindow::Fit(const FrameExtents& frame) {
   outer.height = height + frame.top + frame.bottom;
   ScreenPoint at =
       StartPosition(outer, connection_.screenWidth(), connection_.screenHeight());
-  // With NorthWest gravity a window manager puts the frame's corner at the
+  // Quirk: with NorthWest gravity a window manager puts the frame's corner at the
   // requested place; without one the client goes where the frame's inside would be.
   if (!managed_) at = {at.x + frame.left, at.y + frame.top};
   SetFixedSize(connection_, window(), at.x, at.y, width, height);

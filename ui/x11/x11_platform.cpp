@@ -1,15 +1,17 @@
-#include "ui/x11/x11_platform.h"
-
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <set>
+#include <string>
 
+#include "ui/platform.h"
 #include "ui/timer.h"
 #include "ui/window_description.h"
 #include "ui/x11/x11_accessible.h"
+#include "ui/x11/x11_clock.h"
 #include "ui/x11/x11_connection.h"
 #include "ui/x11/x11_event_loop.h"
 #include "ui/x11/x11_fatal_box.h"
@@ -20,17 +22,38 @@
 
 namespace veskaro::x11 {
 
-// Everything the platform holds, in creation order, so that members go in
-// reverse: the windows, then the resources, then the connection.
-class X11Platform::Backend final : public EventSink {
+namespace {
+
+// The fatal text, as the terminal wants it: without the carriage returns
+// the box's text carries for Windows.
+void WriteToErrorOutput(std::string_view text) {
+  std::string plain;
+  for (const char c : text) {
+    if (c != '\r') plain += c;
+  }
+  std::fputs(plain.c_str(), stderr);
+  std::fflush(stderr);
+}
+
+// The Platform over Xlib: the event loop's sink as well, so that a draw call
+// goes from the recorder through this one object to the canvas. Its members
+// are in creation order, so that they go in reverse: the windows, then the
+// resources, then the connection.
+class X11Platform final : public Platform, public EventSink {
  public:
+  X11Platform() = default;
+  ~X11Platform() override = default;
+  X11Platform(const X11Platform&) = delete;
+  X11Platform& operator=(const X11Platform&) = delete;
+
+  // The windowing layer's first step: false when there is no display.
   bool Open() {
     connection_ = Connection::Open();
     if (connection_) desktop_ = ReadDesktopSettings(*connection_);
     return connection_ != nullptr;
   }
 
-  bool CreateMainWindow(EventDispatcher& events) {
+  bool CreateMainWindow(EventDispatcher& events) override {
     if (!connection_) return false;
     events_ = &events;
     const unsigned long errors = Connection::ErrorCount();
@@ -48,18 +71,19 @@ class X11Platform::Backend final : public EventSink {
     return true;
   }
 
-  void ProcessPending() {
+  void ProcessPendingNotifications() override {
     if (connection_) DrainEvents(connection_->display(), *this);
   }
-  void Show() {
+  void ShowMainWindow() override {
     if (form_) form_->Show();
   }
-  int Run() {
+  int RunEventLoop() override {
     if (connection_) RunEvents(*connection_, platformTimer_.schedule(), *this);
     return 0;  // the quit code of a closed window
   }
 
-  void FatalBox(std::string_view caption, std::string_view text) {
+  void ShowFatalBox(std::string_view caption, std::string_view text) override {
+    WriteToErrorOutput(text);
     if (!connection_) return;
     RunFatalBox(*connection_, EnsureResources().palette(), desktop_.scale, caption, text,
                 [this](XEvent& e) {
@@ -67,15 +91,15 @@ class X11Platform::Backend final : public EventSink {
                 });
   }
 
-  void DestroyWindows() noexcept {
+  void ReleaseWindowRecords() noexcept override {
     if (!form_) return;
     if (accessibility_) accessibility_->Detach();
     if (events_ != nullptr) events_->Raise(ControlId::MainWindow, Event::WillBeDestroyed);
     timer_.OnWindowDestroyed();
     form_.reset();
   }
-  void Release() noexcept {
-    DestroyWindows();
+  void ReleaseResources() noexcept override {
+    ReleaseWindowRecords();
     accessibility_.reset();
     resources_.reset();
     if (!connection_) return;
@@ -83,12 +107,21 @@ class X11Platform::Backend final : public EventSink {
     // Xft loaded fontconfig's configuration for us; nothing uses it now.
     FcFini();
   }
-  void Flush() {
+  [[noreturn]] void ExitProcess(int code) override {
     if (connection_) XFlush(connection_->display());
+    std::fflush(nullptr);
+    std::exit(code);
   }
 
-  Canvas* canvas() noexcept { return form_ ? &form_->canvas() : nullptr; }
-  Timer& timer() noexcept { return timer_; }
+  // ScreenPort
+  void DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                std::int32_t y2) override {
+    if (form_) form_->canvas().DrawLine(x1, y1, x2, y2);
+  }
+  void ClearCanvas() override {
+    if (form_) form_->canvas().Clear();
+  }
+  void SetTimerPeriod(std::int32_t ms) override { timer_.SetPeriod(ms); }
 
   // EventSink
   void Dispatch(XEvent& event) override {
@@ -143,7 +176,7 @@ class X11Platform::Backend final : public EventSink {
   }
   // Closing destroys the window, and with the last window the loop ends.
   void Close() {
-    DestroyWindows();
+    ReleaseWindowRecords();
     finished_ = true;
   }
 
@@ -164,45 +197,18 @@ class X11Platform::Backend final : public EventSink {
   std::unique_ptr<Accessibility> accessibility_;
 };
 
-X11Platform::X11Platform() : backend_(std::make_unique<Backend>()) {}
-X11Platform::~X11Platform() = default;
-
-bool X11Platform::Open() { return backend_->Open(); }
-std::string X11Platform::DisplayName() { return Connection::DisplayName(); }
-
-bool X11Platform::CreateMainWindow(EventDispatcher& events) {
-  return backend_->CreateMainWindow(events);
-}
-void X11Platform::ProcessPendingNotifications() { backend_->ProcessPending(); }
-void X11Platform::ShowMainWindow() { backend_->Show(); }
-int X11Platform::RunEventLoop() { return backend_->Run(); }
-
-void X11Platform::ShowFatalBox(std::string_view caption, std::string_view text) {
-  std::string plain;
-  for (const char c : text) {
-    if (c != '\r') plain += c;
-  }
-  std::fputs(plain.c_str(), stderr);
-  std::fflush(stderr);
-  backend_->FatalBox(caption, text);
-}
-
-void X11Platform::ReleaseWindowRecords() noexcept { backend_->DestroyWindows(); }
-void X11Platform::ReleaseResources() noexcept { backend_->Release(); }
-
-void X11Platform::ExitProcess(int code) {
-  backend_->Flush();
-  std::fflush(nullptr);
-  std::exit(code);
-}
-
-void X11Platform::DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2,
-                           std::int32_t y2) {
-  if (Canvas* canvas = backend_->canvas()) canvas->DrawLine(x1, y1, x2, y2);
-}
-void X11Platform::ClearCanvas() {
-  if (Canvas* canvas = backend_->canvas()) canvas->Clear();
-}
-void X11Platform::SetTimerPeriod(std::int32_t ms) { backend_->timer().SetPeriod(ms); }
+}  // namespace
 
 }  // namespace veskaro::x11
+
+namespace veskaro {
+
+std::unique_ptr<Platform> CreatePlatform() {
+  auto platform = std::make_unique<x11::X11Platform>();
+  if (platform->Open()) return platform;
+  std::fprintf(stderr, "veskaro: cannot open the X display \"%s\"; is DISPLAY set?\n",
+               x11::Connection::DisplayName().c_str());
+  return nullptr;
+}
+
+}  // namespace veskaro

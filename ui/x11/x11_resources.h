@@ -20,6 +20,9 @@ class Resources {
   Palette& palette() noexcept { return palette_; }
   Cursor hand() const noexcept { return hand_.get(); }
   Cursor arrow() const noexcept { return arrow_.get(); }
+  Cursor pointer(PointerShape shape) const noexcept {
+    return shape == PointerShape::PointingHand ? hand() : arrow();
+  }
   XftFont* captionFont() const noexcept { return captions_.get(); }
   const TextColour& text() const noexcept { return text_; }
 

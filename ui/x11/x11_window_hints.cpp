@@ -15,7 +15,7 @@ void SetTitle(const Connection& connection, Window window, std::string_view utf8
   XChangeProperty(d, window, a.netWmName, a.utf8String, 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(title.c_str()),
                   static_cast<int>(title.size()));
-  // WM_NAME for older window managers, as compound text where it converts.
+  // Quirk: WM_NAME for older window managers, as compound text where it converts.
   XTextProperty legacy{};
   char* list[] = {const_cast<char*>(title.c_str())};
   if (Xutf8TextListToTextProperty(d, list, 1, XStdICCTextStyle, &legacy) >= Success) {

@@ -6,7 +6,7 @@
 
 #include "ui/event_dispatcher.h"
 #include "ui/timer.h"
-#include "ui/win32/handles.h"
+#include "ui/win32/win32_handles.h"
 #include "ui/window_description.h"
 
 namespace veskaro::win32 {

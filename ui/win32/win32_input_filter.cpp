@@ -1,4 +1,4 @@
-#include "ui/win32/input_filter.h"
+#include "ui/win32/win32_input_filter.h"
 
 #include <optional>
 
@@ -55,6 +55,8 @@ Key KeyOf(WPARAM virtualKey) {
       return Key::Return;
     case VK_F1:
       return Key::F1;
+    case VK_SPACE:
+      return Key::Space;
     default:
       return Key::Other;
   }
@@ -72,10 +74,12 @@ std::int32_t ModifierKeys() {
   return keys;
 }
 
-bool InputFilter::Filter(MainWindow& window, const MSG& message) {
-  if (window.window() == nullptr) return false;
-  if (message.hwnd == window.canvas().window()) RaisePointer(window.canvas(), message);
-  return FilterKey(window, message);
+bool InputFilter::Filter(Form& form, const MSG& message) {
+  if (form.window() == nullptr) return false;
+  // Here, not in the canvas's window procedure: a pointer event is raised
+  // before the system's own handling of the message is dispatched.
+  if (message.hwnd == form.canvas().window()) RaisePointer(form.canvas(), message);
+  return FilterKey(form, message);
 }
 
 void InputFilter::RaisePointer(const Canvas& canvas, const MSG& message) {
@@ -85,22 +89,23 @@ void InputFilter::RaisePointer(const Canvas& canvas, const MSG& message) {
                 canvas.PointerAt(message.lParam, ModifierKeys()));
 }
 
-bool InputFilter::FilterKey(MainWindow& window, const MSG& message) {
+bool InputFilter::FilterKey(Form& form, const MSG& message) {
   const auto event = KeyEvent(message.message);
   if (!event) return false;
-  const HWND main = window.window();
+  const HWND main = form.window();
   if (message.hwnd != main && !IsChild(main, message.hwnd)) return false;
-  const ControlId target = window.ControlOf(message.hwnd).value_or(ControlId::MainWindow);
+  const ControlId target = form.ControlOf(message.hwnd).value_or(ControlId::MainWindow);
   if (*event != Event::KeyDown) {
     events_.Raise(target, *event);
     return false;
   }
-  switch (MainWindowKeyAction(KeyOf(message.wParam), ModifierKeys())) {
+  switch (MainWindowKeyAction(kWindowDescription.window, KeyOf(message.wParam),
+                              ModifierKeys())) {
     case KeyAction::FocusNext:
-      window.MoveFocus(false);
+      form.MoveFocus(false);
       return true;
     case KeyAction::FocusPrevious:
-      window.MoveFocus(true);
+      form.MoveFocus(true);
       return true;
     case KeyAction::Close:
       SendMessageW(main, WM_CLOSE, 0, 0);

@@ -6,8 +6,8 @@
 
 #include "ui/event_dispatcher.h"
 #include "ui/scale.h"
-#include "ui/win32/gdi.h"
-#include "ui/win32/handles.h"
+#include "ui/win32/win32_gdi.h"
+#include "ui/win32/win32_handles.h"
 #include "ui/window_description.h"
 
 namespace veskaro::win32 {
@@ -19,12 +19,13 @@ namespace veskaro::win32 {
 class Canvas {
  public:
   // Makes the pen, before the window exists.
-  explicit Canvas(const CanvasSettings& settings) noexcept;
+  Canvas(const CanvasSettings& settings, PointerShape pointer) noexcept;
 
   // At `rect` of the parent's client area, in logical pixels, at `scale`.
   bool Create(HINSTANCE instance, const wchar_t* className, HWND parent, const Rect& rect,
               int id, const Scale& scale) noexcept;
-  // The pointing hand shown over the canvas, at the size for the scale.
+  // The declared pointer shown over the canvas: the pointing hand at the
+  // size for the scale, or nothing of its own for the arrow.
   void LoadPointer(HINSTANCE instance) noexcept;
   // Moves to the new scale: pen, place and size, and a picture holding the
   // old drawing stretched to the new size.
@@ -55,6 +56,7 @@ class Canvas {
   void KeepOldPicture(HDC to, int width, int height) const;
 
   CanvasSettings settings_;
+  PointerShape shape_;
   Scale scale_;
   Rect rect_{};  // logical
   Pen pen_;

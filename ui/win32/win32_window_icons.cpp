@@ -1,4 +1,4 @@
-#include "ui/win32/window_icons.h"
+#include "ui/win32/win32_window_icons.h"
 
 #include <utility>
 

@@ -4,7 +4,7 @@
 
 #include "recorder/memory.h"
 
-namespace veskaro::x11 {
+namespace veskaro {
 
 // The C library's heap behind the recorder's allocation seam.
 class MallocHeap final : public HeapPort {
@@ -14,4 +14,4 @@ class MallocHeap final : public HeapPort {
   void Free(void* block) noexcept override;
 };
 
-}  // namespace veskaro::x11
+}  // namespace veskaro

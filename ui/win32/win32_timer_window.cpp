@@ -1,4 +1,4 @@
-#include "ui/win32/timer_window.h"
+#include "ui/win32/win32_timer_window.h"
 
 namespace veskaro::win32 {
 

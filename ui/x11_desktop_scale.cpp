@@ -1,8 +1,8 @@
-#include "ui/desktop_scale.h"
+#include "ui/x11_desktop_scale.h"
 
 #include <algorithm>
 
-#include "ui/xsettings.h"
+#include "ui/x11_xsettings_parse.h"
 
 namespace veskaro {
 

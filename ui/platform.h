@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "recorder/memory.h"
@@ -9,8 +10,8 @@
 namespace veskaro {
 
 // What the start-up, the event loop and the shut-down need from a windowing
-// backend. The backend is the screen port too: it forwards to the canvas and
-// the timer once they exist.
+// backend. The backend is the screen port too: it hands each call straight
+// to the canvas or the timer once they exist.
 class Platform : public ScreenPort {
  public:
   // The main window, hidden, with its controls, which raise their events
@@ -29,8 +30,13 @@ class Platform : public ScreenPort {
   virtual void ReleaseResources() noexcept = 0;
   [[noreturn]] virtual void ExitProcess(int code) = 0;
 
- protected:
-  ~Platform() = default;
+ public:
+  virtual ~Platform() = default;
 };
+
+// The backend the program is built with, its windowing layer up. Null when
+// that layer cannot start; the backend has then said why on the error output.
+// Each backend defines it; the build chooses which.
+std::unique_ptr<Platform> CreatePlatform();
 
 }  // namespace veskaro

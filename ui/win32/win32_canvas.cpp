@@ -1,4 +1,4 @@
-#include "ui/win32/canvas.h"
+#include "ui/win32/win32_canvas.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "ui/accessible_name.h"
-#include "ui/win32/wide_text.h"
+#include "ui/win32/win32_wide_text.h"
 
 namespace veskaro::win32 {
 
@@ -35,8 +35,8 @@ int HandSize(const Scale& scale) {
 
 }  // namespace
 
-Canvas::Canvas(const CanvasSettings& settings) noexcept
-    : settings_(settings), pen_(MakePen(settings, scale_)) {}
+Canvas::Canvas(const CanvasSettings& settings, PointerShape pointer) noexcept
+    : settings_(settings), shape_(pointer), pen_(MakePen(settings, scale_)) {}
 
 bool Canvas::Create(HINSTANCE instance, const wchar_t* className, HWND parent,
                     const Rect& rect, int id, const Scale& scale) noexcept {
@@ -55,6 +55,8 @@ bool Canvas::Create(HINSTANCE instance, const wchar_t* className, HWND parent,
 }
 
 void Canvas::LoadPointer(HINSTANCE instance) noexcept {
+  // The arrow is the window class's own.
+  if (shape_ != PointerShape::PointingHand) return;
   const int size = HandSize(scale_);
   // Not LR_SHARED: the canvas owns its pointer and destroys it.
   UniqueCursor pointer(static_cast<HCURSOR>(

@@ -33,19 +33,21 @@ class UniqueWindow {
   HWND window_ = nullptr;
 };
 
-// An icon or a cursor made by the program itself, destroyed with its owner.
-template <class Handle, BOOL(WINAPI* Destroy)(Handle)>
-class UniqueUserObject {
+// The owner of one handle that `Destroy` ends: GDI objects, and the icons
+// and cursors the program makes itself. Windows have their own owner above,
+// since the window system may end them first.
+template <class Handle, auto Destroy>
+class UniqueHandle {
  public:
-  UniqueUserObject() noexcept = default;
-  explicit UniqueUserObject(Handle handle) noexcept : handle_(handle) {}
-  UniqueUserObject(UniqueUserObject&& other) noexcept
+  UniqueHandle() noexcept = default;
+  explicit UniqueHandle(Handle handle) noexcept : handle_(handle) {}
+  UniqueHandle(UniqueHandle&& other) noexcept
       : handle_(std::exchange(other.handle_, nullptr)) {}
-  UniqueUserObject& operator=(UniqueUserObject&& other) noexcept {
+  UniqueHandle& operator=(UniqueHandle&& other) noexcept {
     std::swap(handle_, other.handle_);
     return *this;
   }
-  ~UniqueUserObject() { reset(); }
+  ~UniqueHandle() { reset(); }
 
   Handle get() const noexcept { return handle_; }
   explicit operator bool() const noexcept { return handle_ != nullptr; }
@@ -57,8 +59,8 @@ class UniqueUserObject {
   Handle handle_ = nullptr;
 };
 
-using UniqueIcon = UniqueUserObject<HICON, DestroyIcon>;
-using UniqueCursor = UniqueUserObject<HCURSOR, DestroyCursor>;
+using UniqueIcon = UniqueHandle<HICON, DestroyIcon>;
+using UniqueCursor = UniqueHandle<HCURSOR, DestroyCursor>;
 
 // A registered window class, unregistered with its owner.
 class WindowClass {

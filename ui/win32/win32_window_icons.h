@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include "ui/scale.h"
-#include "ui/win32/dpi.h"
-#include "ui/win32/handles.h"
+#include "ui/win32/win32_dpi.h"
+#include "ui/win32/win32_handles.h"
 
 namespace veskaro::win32 {
 

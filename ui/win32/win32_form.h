@@ -8,12 +8,12 @@
 #include "ui/event_dispatcher.h"
 #include "ui/focus.h"
 #include "ui/scale.h"
-#include "ui/win32/canvas.h"
-#include "ui/win32/caption_font.h"
-#include "ui/win32/dpi.h"
-#include "ui/win32/handles.h"
-#include "ui/win32/timer_window.h"
-#include "ui/win32/window_icons.h"
+#include "ui/win32/win32_canvas.h"
+#include "ui/win32/win32_caption_font.h"
+#include "ui/win32/win32_dpi.h"
+#include "ui/win32/win32_handles.h"
+#include "ui/win32/win32_timer_window.h"
+#include "ui/win32/win32_window_icons.h"
 #include "ui/window_description.h"
 
 namespace veskaro::win32 {
@@ -21,15 +21,17 @@ namespace veskaro::win32 {
 struct WindowClasses;
 
 // The main window and its four controls, built from the description and
-// laid out at the window's DPI.
-class MainWindow {
+// laid out at the window's DPI: the X11 backend's Form in its role. Its
+// window procedure raises the window's and the buttons' events; the
+// InputFilter raises the input that must come before dispatch.
+class Form {
  public:
-  MainWindow(HINSTANCE instance, const WindowClasses& classes, const Dpi& dpi,
-             WindowIcons& icons, EventDispatcher& events,
-             const WindowDescription& description = kWindowDescription) noexcept;
-  ~MainWindow();
-  MainWindow(const MainWindow&) = delete;
-  MainWindow& operator=(const MainWindow&) = delete;
+  Form(HINSTANCE instance, const WindowClasses& classes, const Dpi& dpi,
+       WindowIcons& icons, EventDispatcher& events,
+       const WindowDescription& description = kWindowDescription) noexcept;
+  ~Form();
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
 
   // The hidden window with its controls; false when any of them fails.
   bool Create();
@@ -41,6 +43,9 @@ class MainWindow {
   // The control that `window` is, if it is one of ours.
   std::optional<ControlId> ControlOf(HWND window) const noexcept;
   void MoveFocus(bool backwards);
+  // Raises LostFocus and GotFocus when the control with the keyboard focus
+  // is another than at the last look: the buttons take it on their own.
+  void NoteFocus();
 
   void Attach(HWND window) noexcept { window_ = UniqueWindow(window); }
   void Detach() noexcept { window_.Forget(); }
@@ -73,6 +78,7 @@ class MainWindow {
   Scale scale_;
   CaptionFont font_;
   FocusTracker focus_;
+  std::optional<ControlId> focusRaised_;  // the last to raise GotFocus
   TimerWindow timer_;
   Canvas canvas_;
   // The controls' windows in declaration order; the buttons are owned here,

@@ -2,38 +2,15 @@
 
 #include <windows.h>
 
-#include <utility>
+#include "ui/win32/win32_handles.h"
 
 namespace veskaro::win32 {
 
-// Owns one GDI object (a pen, a bitmap, a brush, a font) and deletes it.
-template <class Handle>
-class GdiObject {
- public:
-  GdiObject() noexcept = default;
-  explicit GdiObject(Handle handle) noexcept : handle_(handle) {}
-  GdiObject(GdiObject&& other) noexcept
-      : handle_(std::exchange(other.handle_, nullptr)) {}
-  GdiObject& operator=(GdiObject&& other) noexcept {
-    std::swap(handle_, other.handle_);
-    return *this;
-  }
-  ~GdiObject() { reset(); }
-
-  Handle get() const noexcept { return handle_; }
-  explicit operator bool() const noexcept { return handle_ != nullptr; }
-  void reset() noexcept {
-    if (handle_ != nullptr) DeleteObject(std::exchange(handle_, nullptr));
-  }
-
- private:
-  Handle handle_ = nullptr;
-};
-
-using Pen = GdiObject<HPEN>;
-using Bitmap = GdiObject<HBITMAP>;
-using Brush = GdiObject<HBRUSH>;
-using Font = GdiObject<HFONT>;
+// GDI objects, deleted with their owner.
+using Pen = UniqueHandle<HPEN, DeleteObject>;
+using Bitmap = UniqueHandle<HBITMAP, DeleteObject>;
+using Brush = UniqueHandle<HBRUSH, DeleteObject>;
+using Font = UniqueHandle<HFONT, DeleteObject>;
 
 // A window's device context for the length of one operation.
 class WindowDc {

@@ -1,9 +1,9 @@
-#include "ui/win32/window_classes.h"
+#include "ui/win32/win32_window_classes.h"
 
-#include "ui/win32/canvas.h"
-#include "ui/win32/main_window.h"
-#include "ui/win32/timer_window.h"
-#include "ui/win32/window_procedure.h"
+#include "ui/win32/win32_canvas.h"
+#include "ui/win32/win32_form.h"
+#include "ui/win32/win32_timer_window.h"
+#include "ui/win32/win32_window_procedure.h"
 
 namespace veskaro::win32 {
 
@@ -27,8 +27,8 @@ HCURSOR Arrow() { return LoadCursorW(nullptr, IDC_ARROW); }
 }  // namespace
 
 WindowClasses::WindowClasses(HINSTANCE instance) noexcept
-    : main(instance, Describe(instance, L"VeskaroMainWindow", WindowProcedure<MainWindow>,
-                              0, GetSysColorBrush(COLOR_BTNFACE), Arrow())),
+    : main(instance, Describe(instance, L"VeskaroMainWindow", WindowProcedure<Form>, 0,
+                              GetSysColorBrush(COLOR_BTNFACE), Arrow())),
       // The hollow brush: the canvas paints its own background from its picture.
       canvas(instance,
              Describe(instance, L"VeskaroCanvas", WindowProcedure<Canvas>,

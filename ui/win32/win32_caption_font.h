@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "ui/scale.h"
-#include "ui/win32/gdi.h"
+#include "ui/win32/win32_gdi.h"
 
 namespace veskaro::win32 {
 

@@ -1,4 +1,4 @@
-#include "ui/win32/caption_font.h"
+#include "ui/win32/win32_caption_font.h"
 
 #include <cstdlib>
 

@@ -1,10 +1,10 @@
-#include "ui/x11/x11_heap.h"
+#include "recorder/malloc_heap.h"
 
 #include <cstdlib>
 
-namespace veskaro::x11 {
+namespace veskaro {
 
-// malloc(0) may answer null, which the seam would read as exhaustion.
+// Quirk: malloc(0) may answer null, which the seam would read as exhaustion.
 void* MallocHeap::Allocate(std::size_t bytes) noexcept {
   return std::malloc(bytes > 0 ? bytes : 1);
 }
@@ -15,4 +15,4 @@ void* MallocHeap::Reallocate(void* block, std::size_t bytes) noexcept {
 
 void MallocHeap::Free(void* block) noexcept { std::free(block); }
 
-}  // namespace veskaro::x11
+}  // namespace veskaro

@@ -1,11 +1,11 @@
-#include "ui/win32/main_window.h"
+#include "ui/win32/win32_form.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "ui/start_position.h"
-#include "ui/win32/wide_text.h"
-#include "ui/win32/window_classes.h"
+#include "ui/win32/win32_wide_text.h"
+#include "ui/win32/win32_window_classes.h"
 
 namespace veskaro::win32 {
 
@@ -66,9 +66,9 @@ constexpr UINT kQuietly = SWP_NOZORDER | SWP_NOACTIVATE;
 
 }  // namespace
 
-MainWindow::MainWindow(HINSTANCE instance, const WindowClasses& classes, const Dpi& dpi,
-                       WindowIcons& icons, EventDispatcher& events,
-                       const WindowDescription& description) noexcept
+Form::Form(HINSTANCE instance, const WindowClasses& classes, const Dpi& dpi,
+           WindowIcons& icons, EventDispatcher& events,
+           const WindowDescription& description) noexcept
     : instance_(instance),
       classes_(classes),
       dpi_(dpi),
@@ -77,14 +77,14 @@ MainWindow::MainWindow(HINSTANCE instance, const WindowClasses& classes, const D
       description_(description),
       focus_(description),
       timer_(events, description.timer),
-      canvas_(description.canvas) {}
+      canvas_(description.canvas, description.Control(ControlId::Canvas1).pointer) {}
 
-MainWindow::~MainWindow() {
+Form::~Form() {
   // The windows go first, while every object their last messages reach exists.
   window_.reset();
 }
 
-bool MainWindow::Create() {
+bool Form::Create() {
   if (!CreateWindowItself()) return false;
   for (std::size_t i = 0; i < description_.controls.size(); ++i) {
     if (!CreateControl(i)) return false;
@@ -94,7 +94,7 @@ bool MainWindow::Create() {
   return true;
 }
 
-bool MainWindow::CreateWindowItself() {
+bool Form::CreateWindowItself() {
   const WindowSettings& s = description_.window;
   // The screen's DPI is the best guess until the window has its own.
   const SIZE size = OuterSize(dpi_.ForScreen());
@@ -113,7 +113,7 @@ bool MainWindow::CreateWindowItself() {
 
 // The declared outer size scaled, or larger where the frame at this scale
 // would leave the controls too little room.
-SIZE MainWindow::OuterSize(const Scale& scale) const noexcept {
+SIZE Form::OuterSize(const Scale& scale) const noexcept {
   const WindowSettings& s = description_.window;
   const SIZE extent = ControlsExtent(description_);
   const RECT least =
@@ -125,7 +125,7 @@ SIZE MainWindow::OuterSize(const Scale& scale) const noexcept {
 }
 
 // At its outer size for its scale, centred on the outer size it really has.
-void MainWindow::PlaceWindow() noexcept {
+void Form::PlaceWindow() noexcept {
   const SIZE wanted = OuterSize(scale_);
   RECT outer{};
   GetWindowRect(window_.get(), &outer);
@@ -143,7 +143,7 @@ void MainWindow::PlaceWindow() noexcept {
   }
 }
 
-bool MainWindow::CreateControl(std::size_t index) {
+bool Form::CreateControl(std::size_t index) {
   const ControlEntry& entry = description_.controls[index];
   const int id = static_cast<int>(index + 1);
   switch (entry.kind) {
@@ -169,7 +169,7 @@ bool MainWindow::CreateControl(std::size_t index) {
   return false;
 }
 
-bool MainWindow::CreateButton(std::size_t index) {
+bool Form::CreateButton(std::size_t index) {
   const ControlEntry& entry = description_.controls[index];
   const ButtonSettings* settings = nullptr;
   for (const ButtonSettings& b : description_.buttons) {
@@ -189,7 +189,7 @@ bool MainWindow::CreateButton(std::size_t index) {
 
 // Every control at its declared place at the current scale; the canvas
 // rescales its picture and its pen on the way.
-void MainWindow::LayOutControls() noexcept {
+void Form::LayOutControls() noexcept {
   for (std::size_t i = 0; i < controls_.size(); ++i) {
     const Rect& declared = description_.controls[i].rect;
     if (controls_[i] == canvas_.window()) {
@@ -202,7 +202,7 @@ void MainWindow::LayOutControls() noexcept {
 }
 
 // The window and its buttons take `font`; the one they had goes after.
-void MainWindow::SetFonts(CaptionFont font) noexcept {
+void Form::SetFonts(CaptionFont font) noexcept {
   const auto handle = reinterpret_cast<WPARAM>(font.get());
   SendMessageW(window_.get(), WM_SETFONT, handle, FALSE);
   for (const UniqueWindow& button : buttons_) {
@@ -211,7 +211,7 @@ void MainWindow::SetFonts(CaptionFont font) noexcept {
   font_ = std::move(font);
 }
 
-void MainWindow::StackAndShowControls() noexcept {
+void Form::StackAndShowControls() noexcept {
   constexpr UINT kKeepPlace = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
   HWND above = HWND_TOP;
   for (HWND control : controls_) {
@@ -225,29 +225,38 @@ void MainWindow::StackAndShowControls() noexcept {
   }
 }
 
-void MainWindow::Show() noexcept { ShowWindow(window_.get(), SW_SHOW); }
+void Form::Show() noexcept { ShowWindow(window_.get(), SW_SHOW); }
 
-std::optional<ControlId> MainWindow::ControlOf(HWND window) const noexcept {
+std::optional<ControlId> Form::ControlOf(HWND window) const noexcept {
   for (std::size_t i = 0; i < controls_.size(); ++i) {
     if (window != nullptr && controls_[i] == window) return description_.controls[i].id;
   }
   return std::nullopt;
 }
 
-HWND MainWindow::ControlWindow(ControlId id) const noexcept {
+HWND Form::ControlWindow(ControlId id) const noexcept {
   for (std::size_t i = 0; i < controls_.size(); ++i) {
     if (description_.controls[i].id == id) return controls_[i];
   }
   return nullptr;
 }
 
-void MainWindow::MoveFocus(bool backwards) {
+void Form::MoveFocus(bool backwards) {
   if (const auto current = ControlOf(GetFocus())) focus_.Focus(*current);
   focus_.Tab(backwards);
   SetFocus(ControlWindow(focus_.focused()));
 }
 
-LRESULT MainWindow::Handle(UINT message, WPARAM w, LPARAM l) {
+void Form::NoteFocus() {
+  if (!window_) return;
+  const std::optional<ControlId> now = ControlOf(GetFocus());
+  if (now == focusRaised_) return;
+  if (focusRaised_) events_.Raise(*focusRaised_, Event::LostFocus);
+  if (now) events_.Raise(*now, Event::GotFocus);
+  focusRaised_ = now;
+}
+
+LRESULT Form::Handle(UINT message, WPARAM w, LPARAM l) {
   switch (message) {
     case WM_COMMAND:
       return OnCommand(w, l);
@@ -275,33 +284,38 @@ LRESULT MainWindow::Handle(UINT message, WPARAM w, LPARAM l) {
   }
 }
 
-LRESULT MainWindow::Raise(Event event, UINT message, WPARAM w, LPARAM l) {
+LRESULT Form::Raise(Event event, UINT message, WPARAM w, LPARAM l) {
   events_.Raise(ControlId::MainWindow, event);
   return DefWindowProcW(window_.get(), message, w, l);
 }
 
-LRESULT MainWindow::OnCommand(WPARAM w, LPARAM l) {
+LRESULT Form::OnCommand(WPARAM w, LPARAM l) {
   const auto control = ControlOf(reinterpret_cast<HWND>(l));
   if (HIWORD(w) == BN_CLICKED && control) events_.Raise(*control, Event::Clicked);
   return 0;
 }
 
-LRESULT MainWindow::OnActivate(WPARAM w, LPARAM l) {
+LRESULT Form::OnActivate(WPARAM w, LPARAM l) {
   // Remember the focus on the way out, to give it back on the way in.
   if (LOWORD(w) == WA_INACTIVE) {
     if (const auto focused = ControlOf(GetFocus())) focus_.Focus(*focused);
+    if (focusRaised_)
+      events_.Raise(*std::exchange(focusRaised_, std::nullopt), Event::LostFocus);
+    return DefWindowProcW(window_.get(), WM_ACTIVATE, w, l);
   }
-  return DefWindowProcW(window_.get(), WM_ACTIVATE, w, l);
+  const LRESULT result = DefWindowProcW(window_.get(), WM_ACTIVATE, w, l);
+  NoteFocus();  // the focus is back on its control now
+  return result;
 }
 
-LRESULT MainWindow::OnSetFocus() {
+LRESULT Form::OnSetFocus() {
   SetFocus(ControlWindow(focus_.focused()));
   return 0;
 }
 
 // Moved to a monitor of another DPI, or the DPI changed: the rectangle that
 // Windows suggests, and everything inside laid out again at the new scale.
-LRESULT MainWindow::OnDpiChanged(WPARAM w, LPARAM l) {
+LRESULT Form::OnDpiChanged(WPARAM w, LPARAM l) {
   scale_ = Scale::FromDpi(HIWORD(w));
   if (const auto* suggested = reinterpret_cast<const RECT*>(l)) {
     const SIZE size = SizeOf(*suggested);
@@ -314,7 +328,7 @@ LRESULT MainWindow::OnDpiChanged(WPARAM w, LPARAM l) {
   return 0;
 }
 
-LRESULT MainWindow::OnNcDestroy(WPARAM w, LPARAM l) {
+LRESULT Form::OnNcDestroy(WPARAM w, LPARAM l) {
   // The children are gone by now; their handles must not be used again.
   for (UniqueWindow& button : buttons_) button.Forget();
   controls_ = {};

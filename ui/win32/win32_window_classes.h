@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "ui/win32/handles.h"
+#include "ui/win32/win32_handles.h"
 
 namespace veskaro::win32 {
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "ui/double_click.h"
+#include "ui/x11_double_click.h"
 
 namespace veskaro {
 

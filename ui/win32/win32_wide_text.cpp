@@ -1,4 +1,4 @@
-#include "ui/win32/wide_text.h"
+#include "ui/win32/win32_wide_text.h"
 
 #include <windows.h>
 

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "ui/event_dispatcher.h"
-#include "ui/win32/main_window.h"
+#include "ui/win32/win32_form.h"
 
 namespace veskaro::win32 {
 
@@ -14,11 +14,11 @@ class InputFilter {
   explicit InputFilter(EventDispatcher& events) noexcept : events_(events) {}
 
   // True when the message was acted on here and goes no further.
-  bool Filter(MainWindow& window, const MSG& message);
+  bool Filter(Form& form, const MSG& message);
 
  private:
   void RaisePointer(const Canvas& canvas, const MSG& message);
-  bool FilterKey(MainWindow& window, const MSG& message);
+  bool FilterKey(Form& form, const MSG& message);
 
   EventDispatcher& events_;
 };

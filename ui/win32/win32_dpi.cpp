@@ -1,4 +1,4 @@
-#include "ui/win32/dpi.h"
+#include "ui/win32/win32_dpi.h"
 
 namespace veskaro::win32 {
 
