@@ -80,7 +80,7 @@ poll() {
 
 start_x() {
   rm -f "$tmp/display"
-  Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp \
+  Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp -noreset \
     3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
   pids+=($!)
   poll 30 test -s "$tmp/display" || { echo "screenshots: Xvfb did not start" >&2; exit 1; }

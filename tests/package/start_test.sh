@@ -29,8 +29,11 @@ poll() {
 }
 dead() { ! kill -0 "$1" 2>/dev/null; }
 
-# -displayfd picks a free display, so tests can run side by side.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
+# -displayfd picks a free display, so tests can run side by side. Without
+# -noreset the server resets whenever its last client leaves, and refuses the
+# program's connection if that falls in the reset: xdotool's searches come
+# and go while the program starts.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
 xvfb=$!
 poll 30 test -s "$tmp/display" || { echo "start: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=:$(cat "$tmp/display")
