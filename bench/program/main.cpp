@@ -3,6 +3,7 @@
 // Xvfb, once for the Linux program and once for the Windows one under Wine.
 //   veskaro_program_bench header
 //   veskaro_program_bench linux PROGRAM FLOOR_START FLOOR_INPUT FLOOR_PACING
+//   veskaro_program_bench absorption PROGRAM FLOOR_INPUT  (that row alone)
 //   veskaro_program_bench linux-scaled DPI PROGRAM FLOOR_START  (Xft.dpi set to DPI)
 //   veskaro_program_bench wine LOADER PROGRAM_EXE FLOOR_START_EXE FLOOR_PACING_EXE
 // VESKARO_BENCH_RUNS sets how many runs each median is taken over.
@@ -92,14 +93,34 @@ void AbsorptionRow(const Screen& screen, const Layout& l, const Command& program
   const Rect c = l.canvasRect();
   const Command floor{floorInput,    Arg(c.x),         Arg(c.y),        Arg(c.width),
                       Arg(c.height), Arg(kSentinel.x), Arg(kSentinel.y)};
-  std::vector<double> mine, floors;
+  std::vector<double> mine, floors, mineServer, floorServer, mineClient, floorClient;
   for (int i = 0; i < Runs(); ++i) {
-    mine.push_back(MeasureAbsorption(screen, program, kAbsorbedMoves));
-    floors.push_back(MeasureAbsorption(screen, floor, kAbsorbedMoves));
+    const Absorption m = MeasureAbsorption(screen, program, kAbsorbedMoves);
+    const Absorption f = MeasureAbsorption(screen, floor, kAbsorbedMoves);
+    mine.push_back(m.movesPerSecond), floors.push_back(f.movesPerSecond);
+    mineServer.push_back(m.serverCpu), floorServer.push_back(f.serverCpu);
+    mineClient.push_back(m.clientCpu), floorClient.push_back(f.clientCpu);
   }
   const double m = Median(mine), f = Median(floors);
   PrintRow("input absorption, moves/s in one stroke", Fixed(m, 0, ""), Fixed(f, 0, ""),
            Fixed(m / f, 2, "x"), ">= 0.95 x floor", m >= 0.95 * f);
+  const double ms = Median(mineServer), fs = Median(floorServer);
+  if (ms > 0) {
+    PrintRow("  X server CPU per 1000 of those moves", Fixed(ms, 1, "ms"),
+             Fixed(fs, 1, "ms"), Fixed(ms / fs, 2, "x"), "-", true);
+  }
+  PrintRow("  client CPU per 1000 of those moves", Fixed(Median(mineClient), 1, "ms"),
+           Fixed(Median(floorClient), 1, "ms"), "-", "-", true);
+}
+
+// Input absorption alone, for looking into it:
+//   veskaro_program_bench absorption PROGRAM FLOOR_INPUT
+int AbsorptionOnly(const Command& program, const std::string& floorInput) {
+  Screen screen;
+  screen.ShadeRoot(0x7F7F7F);
+  const Layout l = Calibrate(screen, program);
+  AbsorptionRow(screen, l, program, floorInput);
+  return 0;
 }
 
 // Whether the program answers at once when a flood is over: the click comes
@@ -315,6 +336,9 @@ int main(int argc, char** argv) {
   if (args.size() == 5 && args[0] == "linux") {
     return Linux({args[1]}, args[2], args[3], args[4]);
   }
+  if (args.size() == 3 && args[0] == "absorption") {
+    return AbsorptionOnly({args[1]}, args[2]);
+  }
   if (args.size() == 4 && args[0] == "linux-scaled") {
     return LinuxScaled(std::atoi(args[1].c_str()), {args[2]}, args[3]);
   }
@@ -323,7 +347,8 @@ int main(int argc, char** argv) {
   }
   std::fprintf(stderr,
                "usage: veskaro_program_bench header | linux PROGRAM FLOOR_START "
-               "FLOOR_INPUT FLOOR_PACING | linux-scaled DPI PROGRAM FLOOR_START | wine "
+               "FLOOR_INPUT FLOOR_PACING | absorption PROGRAM FLOOR_INPUT | linux-scaled "
+               "DPI PROGRAM FLOOR_START | wine "
                "LOADER PROGRAM_EXE FLOOR_START_EXE FLOOR_PACING_EXE\n");
   return 2;
 }
