@@ -52,8 +52,7 @@ Atoms InternAtoms(Display* display, int screen) {
                          "_NET_REQUEST_FRAME_EXTENTS",
                          "_MOTIF_WM_HINTS",
                          "_XSETTINGS_SETTINGS",
-                         owner.c_str(),
-                         "COMPOUND_TEXT"};
+                         owner.c_str()};
   constexpr int kCount = sizeof(Atoms) / sizeof(Atom);
   static_assert(std::size(names) == kCount);
   Atom values[kCount] = {};

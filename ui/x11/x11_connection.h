@@ -15,9 +15,6 @@ struct Atoms {
       netWmWindowType, netWmWindowTypeNormal, netWmWindowTypeDialog, netSupported,
       netSupportingWmCheck, netFrameExtents, netRequestFrameExtents, motifWmHints,
       xsettingsSettings, xsettingsOwner;
-  // Asked for with the rest so that Xlib's own conversion of the title finds
-  // it cached, not in a round trip of its own.
-  Atom compoundText;
 };
 
 // The open display and what every part of the backend needs from it.
