@@ -85,6 +85,7 @@ class X11Platform final : public Platform, public EventSink {
   void ShowFatalBox(std::string_view caption, std::string_view text) override {
     WriteToErrorOutput(text);
     if (!connection_) return;
+    Show();  // the drawing so far stays visible behind the box
     RunFatalBox(*connection_, EnsureResources().palette(), desktop_.scale, caption, text,
                 [this](XEvent& e) {
                   if (form_) form_->DispatchBehindBox(e);
@@ -135,6 +136,9 @@ class X11Platform final : public Platform, public EventSink {
     if (events_ != nullptr) events_->Raise(ControlId::Clock1, Event::Tick);
   }
   bool Finished() const override { return finished_; }
+  void Show() override {
+    if (form_) form_->canvas().Show();
+  }
   // Accessibility comes a while after the first paint of every control, so
   // that neither start-up nor the activation that follows it waits for the
   // libraries to load, and it is asked only once.
