@@ -1,5 +1,9 @@
 #include "ui/x11/x11_button.h"
 
+#include <string_view>
+
+#include "ui/window_description.h"
+
 namespace veskaro::x11 {
 
 namespace {
@@ -20,6 +24,19 @@ Window CreateButtonWindow(const Connection& c, Palette& palette, Window parent,
       CWBackPixel | CWEventMask, &attributes);
 }
 
+// Whether every declared button has the property.
+constexpr bool EveryButton(bool (*holds)(const ButtonSettings&)) {
+  for (const ButtonSettings& b : kWindowDescription.buttons) {
+    if (!holds(b)) return false;
+  }
+  return true;
+}
+// A caption without a space has nowhere to wrap, so one line is all it needs.
+constexpr bool OneLine(const ButtonSettings& b) {
+  const std::string_view caption = kWindowDescription.Control(b.id).caption;
+  return !b.multiline || caption.find_first_of(" \n") == std::string_view::npos;
+}
+
 }  // namespace
 
 PushButton::PushButton(const Connection& connection, Palette& palette,
@@ -36,6 +53,18 @@ PushButton::PushButton(const Connection& connection, Palette& palette,
       gc_(connection.display(),
           XCreateGC(connection.display(), window_.get(), 0, nullptr)),
       text_(connection, window_.get()) {}
+
+static_assert(
+    EveryButton([](const ButtonSettings& b) {
+      return b.centredHorizontally && b.centredVertically;
+    }),
+    "captions are drawn centred both ways; other alignments would need placing");
+static_assert(
+    EveryButton(OneLine),
+    "captions are drawn on one line; wrapping would need breaking them at spaces");
+static_assert(
+    EveryButton([](const ButtonSettings& b) { return !b.defaultButton; }),
+    "drawn as plain push buttons; a default one would need its dark outer frame");
 
 void PushButton::Paint() {
   Display* d = connection_.display();

@@ -184,6 +184,10 @@ void Form::Repaint(const XExposeEvent& exposed) {
 
 void Form::Show() { main_.Show(); }
 
+static_assert(
+    !kWindowDescription.window.dragByClientArea,
+    "a press beside the controls does nothing; a drag would need _NET_WM_MOVERESIZE");
+
 void Form::OnPress(const XButtonEvent& event) {
   const bool second = event.button <= kRightButton &&
                       doubleClicks_.IsSecondPress(event.window, event.button, event.time,
@@ -241,7 +245,7 @@ void Form::OnKeyPress(XKeyEvent& event) {
   const std::int32_t modifiers = KeysOf(event.state);
   const ControlId before = focus_.focused();
   const Key key = KeyOf(sym);
-  const KeyAction action = MainWindowKeyAction(description_.window, key, modifiers);
+  const KeyAction action = MainWindowKeyAction(description_, key, modifiers);
   switch (action) {
     case KeyAction::FocusNext:
     case KeyAction::FocusPrevious:
@@ -249,6 +253,11 @@ void Form::OnKeyPress(XKeyEvent& event) {
       return MoveFocus(before);
     case KeyAction::Close:
       return RequestClose();
+    case KeyAction::ClickDefault:
+      if (const auto button = DefaultButton(description_)) {
+        events_.Raise(*button, Event::Clicked);
+      }
+      return;
     case KeyAction::Swallow:
       return;
     case KeyAction::Pass:
@@ -287,6 +296,10 @@ void Form::ShowFocusMarks() {
     slot.button.ShowFocus(active_ && slot.id == focus_.focused());
   }
 }
+
+static_assert(
+    !kWindowDescription.window.keepCaptionActive,
+    "the window manager draws the caption by the focus; nothing here asks otherwise");
 
 // Activation hands the focus back to the button that had it: the tracker
 // never lets it go, so only the marks and the events follow.
