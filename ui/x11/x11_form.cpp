@@ -76,6 +76,13 @@ std::optional<Event> ReleaseEvent(unsigned button) {
   }
 }
 
+bool IsDefaultButton(const WindowDescription& d, ControlId id) {
+  for (const ButtonSettings& b : d.buttons) {
+    if (b.id == id) return b.defaultButton;
+  }
+  return false;
+}
+
 // Focus changes that come from keyboard grabs, or that only follow the
 // pointer, leave the window's activation as it was.
 bool ChangesActivation(const XFocusChangeEvent& event) {
@@ -103,7 +110,8 @@ Form::Form(const Connection& connection, Resources& resources, EventDispatcher& 
     if (c->kind != ControlKind::Button) continue;
     buttons_.push_back(
         {c->id, PushButton(connection, resources.palette(), style, main_.window(),
-                           scale_.ToDevice(c->rect), c->caption)});
+                           scale_.ToDevice(c->rect), c->caption,
+                           IsDefaultButton(description_, c->id))});
   }
   XMapSubwindows(connection.display(), main_.window());
   main_.Place();
