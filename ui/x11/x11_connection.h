@@ -13,8 +13,9 @@ namespace veskaro::x11 {
 struct Atoms {
   Atom wmProtocols, wmDeleteWindow, wmName, utf8String, netWmName, netWmIcon, netWmPid,
       netWmWindowType, netWmWindowTypeNormal, netWmWindowTypeDialog, netSupported,
-      netSupportingWmCheck, netFrameExtents, netRequestFrameExtents, motifWmHints,
-      xsettingsSettings, xsettingsOwner;
+      netSupportingWmCheck, netFrameExtents, netRequestFrameExtents, netWmState,
+      netWmStateSkipTaskbar, netWmStateAbove, motifWmHints, xsettingsSettings,
+      xsettingsOwner;
   // Asked for with the rest so that Xlib's own conversion of the title finds
   // it cached, not in a round trip of its own.
   Atom compoundText;
