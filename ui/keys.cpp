@@ -2,8 +2,16 @@
 
 namespace veskaro {
 
-KeyAction MainWindowKeyAction(const WindowSettings& window, Key key,
+std::optional<ControlId> DefaultButton(const WindowDescription& d) {
+  for (const ButtonSettings& b : d.buttons) {
+    if (b.defaultButton) return b.id;
+  }
+  return std::nullopt;
+}
+
+KeyAction MainWindowKeyAction(const WindowDescription& d, Key key,
                               std::int32_t modifiers) {
+  const WindowSettings& window = d.window;
   const bool plain = (modifiers & (kCtrl | kShift | kAlt)) == 0;
   switch (key) {
     case Key::Tab:
@@ -13,7 +21,8 @@ KeyAction MainWindowKeyAction(const WindowSettings& window, Key key,
       return plain && window.escCloses ? KeyAction::Close : KeyAction::Pass;
     case Key::Return:
       if (window.enterMovesFocus) return plain ? KeyAction::FocusNext : KeyAction::Pass;
-      return KeyAction::Swallow;  // no default button is declared
+      if (plain && DefaultButton(d)) return KeyAction::ClickDefault;
+      return KeyAction::Swallow;
     case Key::F1:
       return window.f1Help ? KeyAction::Pass : KeyAction::Swallow;
     case Key::Space:

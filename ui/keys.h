@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "ui/window_description.h"
 
@@ -15,13 +16,17 @@ enum class KeyAction {
   Pass,  // on to the focused control
   FocusNext,
   FocusPrevious,
-  Close,    // the close request, as from the close box
-  Swallow,  // acted on here, to no effect
+  Close,         // the close request, as from the close box
+  ClickDefault,  // a click of the default button
+  Swallow,       // acted on here, to no effect
 };
 
-// What the main window of `window` does with a key-down before the focused
+// The button that Return clicks: the first declared default, if any.
+std::optional<ControlId> DefaultButton(const WindowDescription& d);
+
+// What the main window of `d` does with a key-down before the focused
 // control sees it. `modifiers` is a set of KeyState bits.
-KeyAction MainWindowKeyAction(const WindowSettings& window, Key key,
+KeyAction MainWindowKeyAction(const WindowDescription& d, Key key,
                               std::int32_t modifiers);
 
 // Space pushes the focused button down and clicks it on release; with Alt

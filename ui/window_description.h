@@ -59,7 +59,7 @@ struct Rect {
 struct WindowSettings {
   std::string_view title;
   std::int32_t width, height;
-  std::int32_t left, top;  // never used: the window starts centred
+  std::int32_t left, top;  // where a window that is not centred starts
   bool centred;
   bool fixedBorder, controlBox, minimizeBox, maximizeBox, movable;
   bool escCloses, enterMovesFocus, f1Help, showInTaskbar;

@@ -1,11 +1,16 @@
-// The declared window's layout, focus order, start position and keys.
+// The declared window's layout, focus order, start position, keys and
+// initial window state.
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
 
 #include "ui/event_dispatcher.h"
 #include "ui/focus.h"
 #include "ui/keys.h"
 #include "ui/start_position.h"
 #include "ui/window_description.h"
+#include "ui/x11_window_state.h"
 
 namespace veskaro {
 namespace {
@@ -109,6 +114,37 @@ TEST(StartPositionTest, CentredWithTheRemainderDroppedTowardZero) {
   }
 }
 
+// Centred on the outer size that the backend passes, or at the declared
+// left and top scaled like that size: 50 logical pixels are 75 at 150 %.
+TEST(StartPositionTest, CentredOrAtTheDeclaredPlaceScaled) {
+  struct Case {
+    bool centred;
+    std::int32_t dpi;
+    std::int32_t outerWidth, outerHeight;
+    ScreenPoint expected;
+  };
+  const Case cases[] = {
+      {true, 96, 502, 441, {261, 163}},  {true, 144, 753, 662, {135, 53}},
+      {true, 192, 1004, 882, {10, -57}}, {false, 96, 502, 441, {50, 50}},
+      {false, 144, 753, 662, {75, 75}},  {false, 192, 1004, 882, {100, 100}},
+      {false, 120, 628, 551, {63, 63}},  // 62.5 rounds away from zero
+  };
+  for (const Case& c : cases) {
+    WindowSettings w = kD.window;
+    w.centred = c.centred;
+    w.width = c.outerWidth;
+    w.height = c.outerHeight;
+    EXPECT_EQ(StartPosition(w, 1024, 768, Scale::FromDpi(c.dpi)), c.expected)
+        << c.centred << " at " << c.dpi;
+  }
+  WindowSettings elsewhere = kD.window;
+  elsewhere.centred = false;
+  elsewhere.left = -20;  // left of the screen, as declared
+  elsewhere.top = 0;
+  EXPECT_EQ(StartPosition(elsewhere, 1024, 768, Scale::FromDpi(144)),
+            (ScreenPoint{-30, 0}));
+}
+
 TEST(MainWindowKeyTest, WhatEachKeyDoes) {
   struct Case {
     Key key;
@@ -127,7 +163,7 @@ TEST(MainWindowKeyTest, WhatEachKeyDoes) {
       {Key::Other, 0, KeyAction::Pass},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(MainWindowKeyAction(kD.window, c.key, c.modifiers), c.action)
+    EXPECT_EQ(MainWindowKeyAction(kD, c.key, c.modifiers), c.action)
         << static_cast<int>(c.key) << " " << c.modifiers;
   }
 }
@@ -136,25 +172,86 @@ TEST(MainWindowKeyTest, WhatEachKeyDoes) {
 // focused control, with enterMovesFocus Return is a plain Tab, and with
 // help F1 goes on to the focused control.
 TEST(MainWindowKeyTest, FollowsTheDeclaredSettings) {
-  WindowSettings w = kD.window;
-  w.escCloses = false;
-  w.enterMovesFocus = true;
-  w.f1Help = true;
-  EXPECT_EQ(MainWindowKeyAction(w, Key::F1, 0), KeyAction::Pass);
-  EXPECT_EQ(MainWindowKeyAction(w, Key::Escape, 0), KeyAction::Pass);
-  EXPECT_EQ(MainWindowKeyAction(w, Key::Return, 0), KeyAction::FocusNext);
-  EXPECT_EQ(MainWindowKeyAction(w, Key::Return, kShift), KeyAction::Pass);
-  EXPECT_EQ(MainWindowKeyAction(w, Key::Tab, 0), KeyAction::FocusNext);
+  WindowDescription d = kD;
+  d.window.escCloses = false;
+  d.window.enterMovesFocus = true;
+  d.window.f1Help = true;
+  EXPECT_EQ(MainWindowKeyAction(d, Key::F1, 0), KeyAction::Pass);
+  EXPECT_EQ(MainWindowKeyAction(d, Key::Escape, 0), KeyAction::Pass);
+  EXPECT_EQ(MainWindowKeyAction(d, Key::Return, 0), KeyAction::FocusNext);
+  EXPECT_EQ(MainWindowKeyAction(d, Key::Return, kShift), KeyAction::Pass);
+  EXPECT_EQ(MainWindowKeyAction(d, Key::Tab, 0), KeyAction::FocusNext);
+}
+
+// Return clicks the button declared default, plain Return only; with none
+// it is swallowed, and enterMovesFocus takes it before any default button.
+TEST(MainWindowKeyTest, ReturnClicksTheDeclaredDefaultButton) {
+  struct Case {
+    const char* name;
+    bool play, clear, enterMovesFocus;
+    std::int32_t modifiers;
+    KeyAction action;
+    std::optional<ControlId> button;
+  };
+  const Case cases[] = {
+      {"declared", false, false, false, 0, KeyAction::Swallow, std::nullopt},
+      {"play", true, false, false, 0, KeyAction::ClickDefault, ControlId::Button2},
+      {"clear", false, true, false, 0, KeyAction::ClickDefault, ControlId::Button1},
+      {"both: first declared", true, true, false, 0, KeyAction::ClickDefault,
+       ControlId::Button2},
+      {"play with Shift", true, false, false, kShift, KeyAction::Swallow,
+       ControlId::Button2},
+      {"play with Ctrl", true, false, false, kCtrl, KeyAction::Swallow,
+       ControlId::Button2},
+      {"play with Alt", true, false, false, kAlt, KeyAction::Swallow, ControlId::Button2},
+      {"play, enter moves focus", true, false, true, 0, KeyAction::FocusNext,
+       ControlId::Button2},
+  };
+  for (const Case& c : cases) {
+    WindowDescription d = kD;
+    d.buttons[0].defaultButton = c.play;
+    d.buttons[1].defaultButton = c.clear;
+    d.window.enterMovesFocus = c.enterMovesFocus;
+    EXPECT_EQ(MainWindowKeyAction(d, Key::Return, c.modifiers), c.action) << c.name;
+    EXPECT_EQ(DefaultButton(d), c.button) << c.name;
+    // Only Return reaches the default button.
+    EXPECT_EQ(MainWindowKeyAction(d, Key::Space, 0), KeyAction::Pass) << c.name;
+    EXPECT_EQ(MainWindowKeyAction(d, Key::Other, c.modifiers), KeyAction::Pass) << c.name;
+  }
 }
 
 TEST(MainWindowKeyTest, SpacePushesTheFocusedButtonUnlessAltIsHeld) {
-  EXPECT_EQ(MainWindowKeyAction(kD.window, Key::Space, 0), KeyAction::Pass);
+  EXPECT_EQ(MainWindowKeyAction(kD, Key::Space, 0), KeyAction::Pass);
   EXPECT_TRUE(PushesFocusedButton(Key::Space, 0));
   EXPECT_TRUE(PushesFocusedButton(Key::Space, kCtrl | kShift));
   EXPECT_FALSE(PushesFocusedButton(Key::Space, kAlt));
   EXPECT_FALSE(PushesFocusedButton(Key::Return, 0));
   EXPECT_TRUE(ReleasesFocusedButton(Key::Space));
   EXPECT_FALSE(ReleasesFocusedButton(Key::Other));
+}
+
+// The initial _NET_WM_STATE asks for nothing at the declared settings, so
+// that no property is sent, and for each flipped setting its own atom.
+TEST(InitialWindowStateTest, OneAtomPerFlippedSetting) {
+  struct Case {
+    bool showInTaskbar, alwaysOnTop;
+    std::vector<long> expected;
+  };
+  const WindowStateAtoms atoms{.skipTaskbar = 301, .above = 302};
+  const Case cases[] = {
+      {true, false, {}},
+      {false, false, {301}},
+      {true, true, {302}},
+      {false, true, {301, 302}},
+  };
+  for (const Case& c : cases) {
+    WindowSettings w = kD.window;
+    w.showInTaskbar = c.showInTaskbar;
+    w.alwaysOnTop = c.alwaysOnTop;
+    EXPECT_EQ(InitialWindowState(w, atoms), c.expected)
+        << c.showInTaskbar << " " << c.alwaysOnTop;
+  }
+  EXPECT_TRUE(InitialWindowState(kD.window, atoms).empty());
 }
 
 }  // namespace

@@ -143,6 +143,10 @@ void Canvas::Fill(HDC dc, const RECT& area) const {
          PATCOPY);
 }
 
+// The picture is kept because autoRedraw is declared; without it the canvas
+// would have to ask for repaints.
+static_assert(kWindowDescription.canvas.autoRedraw);
+
 LRESULT Canvas::OnPaint() {
   PaintSession paint(window_.get());
   RECT client{};

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ui/start_position.h"
+#include "ui/win32/win32_styles.h"
 #include "ui/win32/win32_wide_text.h"
 #include "ui/win32/win32_window_classes.h"
 
@@ -11,31 +12,8 @@ namespace veskaro::win32 {
 
 namespace {
 
-DWORD MainWindowStyle(const WindowSettings& s) {
-  DWORD style = WS_OVERLAPPED | WS_CLIPCHILDREN;
-  if (s.controlBox) style |= WS_CAPTION | WS_SYSMENU;
-  if (s.minimizeBox) style |= WS_MINIMIZEBOX;
-  if (s.maximizeBox) style |= WS_MAXIMIZEBOX;
-  if (!s.fixedBorder) style |= WS_THICKFRAME;
-  return style;
-}
-
-DWORD ButtonStyle(const ControlEntry& entry, const ButtonSettings& b) {
-  DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
-  style |= b.defaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-  if (b.centredHorizontally) style |= BS_CENTER;
-  if (b.centredVertically) style |= BS_VCENTER;
-  if (b.multiline) style |= BS_MULTILINE;
-  if (entry.tabStop) style |= WS_TABSTOP;
-  return style;
-}
-
 HMENU ChildId(std::size_t index) {
   return reinterpret_cast<HMENU>(static_cast<INT_PTR>(index + 1));
-}
-
-DWORD MainWindowExStyle(const WindowSettings& s) {
-  return s.alwaysOnTop ? WS_EX_TOPMOST : 0;
 }
 
 // The part of the client area that the visible controls span: the least
@@ -50,14 +28,14 @@ SIZE ControlsExtent(const WindowDescription& d) {
   return extent;
 }
 
-// The top-left corner of an outer rectangle of `size`, centred on the
-// screen by the rule of the declared window.
-ScreenPoint Centred(const WindowSettings& s, SIZE size) {
+// The top-left corner of an outer rectangle of `size` at `scale`, placed on
+// the screen by the rule of the declared window.
+ScreenPoint StartAt(const WindowSettings& s, SIZE size, const Scale& scale) {
   WindowSettings sized = s;
   sized.width = size.cx;
   sized.height = size.cy;
   return StartPosition(sized, GetSystemMetrics(SM_CXSCREEN),
-                       GetSystemMetrics(SM_CYSCREEN));
+                       GetSystemMetrics(SM_CYSCREEN), scale);
 }
 
 SIZE SizeOf(const RECT& r) { return {r.right - r.left, r.bottom - r.top}; }
@@ -97,12 +75,14 @@ bool Form::Create() {
 bool Form::CreateWindowItself() {
   const WindowSettings& s = description_.window;
   // The screen's DPI is the best guess until the window has its own.
-  const SIZE size = OuterSize(dpi_.ForScreen());
-  const ScreenPoint at = Centred(s, size);
+  const Scale screen = dpi_.ForScreen();
+  const SIZE size = OuterSize(screen);
+  const ScreenPoint at = StartAt(s, size, screen);
   CreateWindowExW(MainWindowExStyle(s), classes_.main.name(), Widen(s.title).c_str(),
                   MainWindowStyle(s), at.x, at.y, size.cx, size.cy, nullptr, nullptr,
                   instance_, this);
   if (!window_) return false;
+  if (!s.movable) DeleteMenu(GetSystemMenu(window_.get(), FALSE), SC_MOVE, MF_BYCOMMAND);
   scale_ = dpi_.ForWindow(window_.get());
   PlaceWindow();
   icons_.Apply(window_.get(), dpi_, scale_);
@@ -124,7 +104,7 @@ SIZE Form::OuterSize(const Scale& scale) const noexcept {
           std::max<LONG>(scale.ToDevice(s.height), needed.cy)};
 }
 
-// At its outer size for its scale, centred on the outer size it really has.
+// At its outer size for its scale, placed by the outer size it really has.
 void Form::PlaceWindow() noexcept {
   const SIZE wanted = OuterSize(scale_);
   RECT outer{};
@@ -136,7 +116,7 @@ void Form::PlaceWindow() noexcept {
     GetWindowRect(window_.get(), &outer);
     size = SizeOf(outer);
   }
-  const ScreenPoint at = Centred(description_.window, size);
+  const ScreenPoint at = StartAt(description_.window, size, scale_);
   if (at.x != outer.left || at.y != outer.top) {
     SetWindowPos(window_.get(), nullptr, at.x, at.y, 0, 0,
                  kQuietly | SWP_NOSIZE | SWP_NOREDRAW);
@@ -241,6 +221,14 @@ HWND Form::ControlWindow(ControlId id) const noexcept {
   return nullptr;
 }
 
+// By the path of the button's own click: its parent hears BN_CLICKED.
+void Form::Click(ControlId id) {
+  const HWND button = ControlWindow(id);
+  if (button == nullptr) return;
+  const auto command = MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED);
+  SendMessageW(window_.get(), WM_COMMAND, command, reinterpret_cast<LPARAM>(button));
+}
+
 void Form::MoveFocus(bool backwards) {
   if (const auto current = ControlOf(GetFocus())) focus_.Focus(*current);
   focus_.Tab(backwards);
@@ -255,6 +243,12 @@ void Form::NoteFocus() {
   if (now) events_.Raise(*now, Event::GotFocus);
   focusRaised_ = now;
 }
+
+// The caption and the client area keep the system's own behaviour.
+static_assert(!kWindowDescription.window.dragByClientArea,
+              "a drag on the client area would need WM_NCHITTEST to answer HTCAPTION");
+static_assert(!kWindowDescription.window.keepCaptionActive,
+              "a caption kept active would need WM_NCACTIVATE answered as active");
 
 LRESULT Form::Handle(UINT message, WPARAM w, LPARAM l) {
   switch (message) {
@@ -277,6 +271,9 @@ LRESULT Form::Handle(UINT message, WPARAM w, LPARAM l) {
       return Raise(Event::WillBeDestroyed, message, w, l);
     case WM_DPICHANGED:
       return OnDpiChanged(w, l);
+    case WM_SYSCOMMAND:
+      if (RefusesSystemCommand(description_.window, w)) return 0;
+      return DefWindowProcW(window_.get(), message, w, l);
     case WM_NCDESTROY:
       return OnNcDestroy(w, l);
     default:

@@ -43,6 +43,8 @@ class Form {
   // The control that `window` is, if it is one of ours.
   std::optional<ControlId> ControlOf(HWND window) const noexcept;
   void MoveFocus(bool backwards);
+  // Clicks the button, as Return does the default one.
+  void Click(ControlId id);
   // Raises LostFocus and GotFocus when the control with the keyboard focus
   // is another than at the last look: the buttons take it on their own.
   void NoteFocus();

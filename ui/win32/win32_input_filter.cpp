@@ -99,8 +99,8 @@ bool InputFilter::FilterKey(Form& form, const MSG& message) {
     events_.Raise(target, *event);
     return false;
   }
-  switch (MainWindowKeyAction(kWindowDescription.window, KeyOf(message.wParam),
-                              ModifierKeys())) {
+  switch (
+      MainWindowKeyAction(kWindowDescription, KeyOf(message.wParam), ModifierKeys())) {
     case KeyAction::FocusNext:
       form.MoveFocus(false);
       return true;
@@ -109,6 +109,9 @@ bool InputFilter::FilterKey(Form& form, const MSG& message) {
       return true;
     case KeyAction::Close:
       SendMessageW(main, WM_CLOSE, 0, 0);
+      return true;
+    case KeyAction::ClickDefault:
+      if (const auto button = DefaultButton(kWindowDescription)) form.Click(*button);
       return true;
     case KeyAction::Swallow:
       return true;

@@ -18,12 +18,12 @@ struct ButtonStyle {
 };
 
 // A push button drawn by the backend: raised, sunken while held, with a
-// focus mark. A click is a left press and release over it, or Space
-// pressed and released while it has the focus.
+// focus mark, and outlined when it is the default button. A click is a left press and
+// release over it, or Space pressed and released while it has the focus.
 class PushButton {
  public:
   PushButton(const Connection& connection, Palette& palette, const ButtonStyle& style,
-             Window parent, const Rect& place, std::string_view caption);
+             Window parent, const Rect& place, std::string_view caption, bool isDefault);
 
   Window window() const noexcept { return window_.get(); }
 
@@ -43,7 +43,7 @@ class PushButton {
   bool Inside(int x, int y) const noexcept;
   bool Sunken() const noexcept { return (mouseHeld_ && pointerInside_) || spaceHeld_; }
   void SetState(bool& field, bool value);
-  void DrawFrame(bool sunken);
+  void DrawFrame(bool sunken, int inset);
   void DrawFocusMark();
 
   const Connection& connection_;
@@ -51,6 +51,7 @@ class PushButton {
   ButtonStyle style_;
   int width_, height_;
   std::string_view caption_;
+  bool isDefault_;
   WindowOwner window_;
   GcOwner gc_;
   TextPainter text_;

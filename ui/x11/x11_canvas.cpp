@@ -2,12 +2,17 @@
 
 #include <algorithm>
 
+#include "ui/window_description.h"
+
 namespace veskaro::x11 {
 
 namespace {
 
 constexpr long kCanvasEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask |
                                PointerMotionMask | OwnerGrabButtonMask;
+
+static_assert(!kWindowDescription.canvas.border,
+              "made without an edge; a border would need one drawn around the picture");
 
 // No background (not XCreateSimpleWindow), so the server never paints white
 // over the drawing before the exposure copies it back.
@@ -109,6 +114,10 @@ void Canvas::Clear() {
   XFillRectangle(display_, window_.get(), eraser_.get(), 0, 0, w, h);
   unshownRight_ = unshownLeft_;
 }
+
+// The picture is kept because autoRedraw is declared; without it the canvas
+// would have to ask for repaints.
+static_assert(kWindowDescription.canvas.autoRedraw);
 
 void Canvas::Repaint(const XExposeEvent& exposed) {
   const int right = std::min(exposed.x + exposed.width, width_);

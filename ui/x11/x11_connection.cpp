@@ -50,6 +50,9 @@ Atoms InternAtoms(Display* display, int screen) {
                          "_NET_SUPPORTING_WM_CHECK",
                          "_NET_FRAME_EXTENTS",
                          "_NET_REQUEST_FRAME_EXTENTS",
+                         "_NET_WM_STATE",
+                         "_NET_WM_STATE_SKIP_TASKBAR",
+                         "_NET_WM_STATE_ABOVE",
                          "_MOTIF_WM_HINTS",
                          "_XSETTINGS_SETTINGS",
                          owner.c_str()};

@@ -13,8 +13,9 @@ namespace veskaro::x11 {
 struct Atoms {
   Atom wmProtocols, wmDeleteWindow, wmName, utf8String, netWmName, netWmIcon, netWmPid,
       netWmWindowType, netWmWindowTypeNormal, netWmWindowTypeDialog, netSupported,
-      netSupportingWmCheck, netFrameExtents, netRequestFrameExtents, motifWmHints,
-      xsettingsSettings, xsettingsOwner;
+      netSupportingWmCheck, netFrameExtents, netRequestFrameExtents, netWmState,
+      netWmStateSkipTaskbar, netWmStateAbove, motifWmHints, xsettingsSettings,
+      xsettingsOwner;
 };
 
 // The open display and what every part of the backend needs from it.

@@ -80,7 +80,7 @@ FatalBox::FatalBox(const Connection& connection, Palette& palette, const Scale& 
       ok_(connection, palette, ButtonStyle{font_.get(), colour_}, window_.get(),
           Rect{(width_ - okWidth_) / 2, height_ - margin_ - okHeight_, okWidth_,
                okHeight_},
-          "OK") {
+          "OK", /*isDefault=*/false) {
   const int x = (connection.screenWidth() - width_) / 2;
   const int y = (connection.screenHeight() - height_) / 2;
   SetTitle(connection, window_.get(), caption);

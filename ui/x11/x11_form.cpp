@@ -76,6 +76,13 @@ std::optional<Event> ReleaseEvent(unsigned button) {
   }
 }
 
+bool IsDefaultButton(const WindowDescription& d, ControlId id) {
+  for (const ButtonSettings& b : d.buttons) {
+    if (b.id == id) return b.defaultButton;
+  }
+  return false;
+}
+
 // Focus changes that come from keyboard grabs, or that only follow the
 // pointer, leave the window's activation as it was.
 bool ChangesActivation(const XFocusChangeEvent& event) {
@@ -103,7 +110,8 @@ Form::Form(const Connection& connection, Resources& resources, EventDispatcher& 
     if (c->kind != ControlKind::Button) continue;
     buttons_.push_back(
         {c->id, PushButton(connection, resources.palette(), style, main_.window(),
-                           scale_.ToDevice(c->rect), c->caption)});
+                           scale_.ToDevice(c->rect), c->caption,
+                           IsDefaultButton(description_, c->id))});
   }
   XMapSubwindows(connection.display(), main_.window());
   main_.Place();
@@ -184,6 +192,10 @@ void Form::Repaint(const XExposeEvent& exposed) {
 
 void Form::Show() { main_.Show(); }
 
+static_assert(
+    !kWindowDescription.window.dragByClientArea,
+    "a press beside the controls does nothing; a drag would need _NET_WM_MOVERESIZE");
+
 void Form::OnPress(const XButtonEvent& event) {
   const bool second = event.button <= kRightButton &&
                       doubleClicks_.IsSecondPress(event.window, event.button, event.time,
@@ -241,7 +253,7 @@ void Form::OnKeyPress(XKeyEvent& event) {
   const std::int32_t modifiers = KeysOf(event.state);
   const ControlId before = focus_.focused();
   const Key key = KeyOf(sym);
-  const KeyAction action = MainWindowKeyAction(description_.window, key, modifiers);
+  const KeyAction action = MainWindowKeyAction(description_, key, modifiers);
   switch (action) {
     case KeyAction::FocusNext:
     case KeyAction::FocusPrevious:
@@ -249,6 +261,11 @@ void Form::OnKeyPress(XKeyEvent& event) {
       return MoveFocus(before);
     case KeyAction::Close:
       return RequestClose();
+    case KeyAction::ClickDefault:
+      if (const auto button = DefaultButton(description_)) {
+        events_.Raise(*button, Event::Clicked);
+      }
+      return;
     case KeyAction::Swallow:
       return;
     case KeyAction::Pass:
@@ -287,6 +304,10 @@ void Form::ShowFocusMarks() {
     slot.button.ShowFocus(active_ && slot.id == focus_.focused());
   }
 }
+
+static_assert(
+    !kWindowDescription.window.keepCaptionActive,
+    "the window manager draws the caption by the focus; nothing here asks otherwise");
 
 // Activation hands the focus back to the button that had it: the tracker
 // never lets it go, so only the marks and the events follow.

@@ -11,6 +11,7 @@
 #include "ui/x11/x11_clock.h"
 #include "ui/x11/x11_window_hints.h"
 #include "ui/x11/x11_xlib.h"
+#include "ui/x11_window_state.h"
 
 namespace veskaro::x11 {
 
@@ -21,6 +22,9 @@ namespace {
 constexpr long kMainEvents = StructureNotifyMask | FocusChangeMask | KeyPressMask |
                              KeyReleaseMask | PropertyChangeMask | ButtonPressMask |
                              ButtonReleaseMask | PointerMotionMask | OwnerGrabButtonMask;
+
+static_assert(kWindowDescription.window.enabled,
+              "the window takes input from the start; disabled, it would drop all input");
 
 // How long a window manager gets to answer the frame-extents request.
 constexpr int kFrameAnswerMs = 250;
@@ -98,6 +102,13 @@ void MainWindow::SetHints() {
   XChangeProperty(connection_.display(), window(), a.motifWmHints, a.motifWmHints, 32,
                   PropModeReplace, reinterpret_cast<const unsigned char*>(motif.data()),
                   static_cast<int>(motif.size()));
+  const std::vector<long> state = InitialWindowState(
+      description_.window,
+      {static_cast<long>(a.netWmStateSkipTaskbar), static_cast<long>(a.netWmStateAbove)});
+  if (state.empty()) return;
+  XChangeProperty(connection_.display(), window(), a.netWmState, XA_ATOM, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(state.data()),
+                  static_cast<int>(state.size()));
 }
 
 // _NET_WM_ICON is CARDINAL[] of format 32, which Xlib takes as long[], not
@@ -142,7 +153,7 @@ void MainWindow::Fit(const FrameExtents& frame) {
   outer.width = width + frame.left + frame.right;
   outer.height = height + frame.top + frame.bottom;
   ScreenPoint at =
-      StartPosition(outer, connection_.screenWidth(), connection_.screenHeight());
+      StartPosition(outer, connection_.screenWidth(), connection_.screenHeight(), scale_);
   // Quirk: with NorthWest gravity a window manager puts the frame's corner at the
   // requested place; without one the client goes where the frame's inside would be.
   if (!managed_) at = {at.x + frame.left, at.y + frame.top};

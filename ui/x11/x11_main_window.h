@@ -28,7 +28,7 @@ constexpr FrameExtents AssumedFrame(const Scale& s) {
 
 // The top-level window: title, hints, icon, pointer, and a place that
 // makes its outer rectangle the declared size at the desktop's scale, or as
-// near as the frame lets it while the controls fit, centred on the screen.
+// near as the frame lets it while the controls fit, at its start position.
 class MainWindow {
  public:
   MainWindow(const Connection& connection, Palette& palette, const WindowDescription& d,
