@@ -16,29 +16,25 @@ static_assert(!kWindowDescription.canvas.border,
 
 // No background (not XCreateSimpleWindow), so the server never paints white
 // over the drawing before the exposure copies it back.
-Window CreateCanvasWindow(const Connection& c, Window parent, const Rect& place,
-                          Cursor pointer) {
+Window CreateCanvasWindow(const Connection& c, Window parent, const Rect& place) {
   XSetWindowAttributes attributes{};
   attributes.background_pixmap = None;
   attributes.event_mask = kCanvasEvents;
-  attributes.cursor = pointer;
   return XCreateWindow(
       c.display(), parent, place.left, place.top, static_cast<unsigned>(place.width),
       static_cast<unsigned>(place.height), 0, CopyFromParent, InputOutput, CopyFromParent,
-      CWBackPixmap | CWEventMask | CWCursor, &attributes);
+      CWBackPixmap | CWEventMask, &attributes);
 }
 
 }  // namespace
 
 Canvas::Canvas(const Connection& connection, Palette& palette, Window parent,
-               const Scale& scale, const Rect& place, const CanvasSettings& settings,
-               Cursor pointer)
+               const Scale& scale, const Rect& place, const CanvasSettings& settings)
     : display_(connection.display()),
       scale_(scale),
       width_(std::max(scale.ToDevice(place.width), 1)),
       height_(std::max(scale.ToDevice(place.height), 1)),
-      window_(display_,
-              CreateCanvasWindow(connection, parent, scale.ToDevice(place), pointer)),
+      window_(display_, CreateCanvasWindow(connection, parent, scale.ToDevice(place))),
       picture_(display_,
                XCreatePixmap(display_, window_.get(), static_cast<unsigned>(width_),
                              static_cast<unsigned>(height_),

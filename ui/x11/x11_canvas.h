@@ -19,8 +19,7 @@ namespace veskaro::x11 {
 class Canvas {
  public:
   Canvas(const Connection& connection, Palette& palette, Window parent,
-         const Scale& scale, const Rect& place, const CanvasSettings& settings,
-         Cursor pointer);
+         const Scale& scale, const Rect& place, const CanvasSettings& settings);
 
   Window window() const noexcept { return window_.get(); }
 

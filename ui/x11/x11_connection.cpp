@@ -72,9 +72,13 @@ std::unique_ptr<Connection> Connection::Open() {
   if (!display) return nullptr;
   XSetErrorHandler(OnProtocolError);
   XSetIOErrorHandler(OnLostConnection);
-  // Held keys then repeat as presses only, so Space clicks once on release.
-  XkbSetDetectableAutoRepeat(display.get(), True, nullptr);
   return std::unique_ptr<Connection>(new Connection(std::move(display)));
+}
+
+void Connection::ReportHeldKeysAsPresses() const {
+  if (heldKeysAsPresses_) return;
+  heldKeysAsPresses_ = true;
+  XkbSetDetectableAutoRepeat(display(), True, nullptr);
 }
 
 std::string Connection::DisplayName() { return XDisplayName(nullptr); }

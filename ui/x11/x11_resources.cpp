@@ -58,11 +58,23 @@ std::string AllCaptions(const WindowDescription& description) {
 
 Resources::Resources(const Connection& connection, const WindowDescription& description,
                      const Scale& scale)
-    : palette_(connection),
-      hand_(MakeHand(connection, HandFor(scale))),
-      arrow_(connection.display(), XCreateFontCursor(connection.display(), XC_left_ptr)),
+    : connection_(connection),
+      scale_(scale),
+      palette_(connection),
       captions_(OpenFontFor(connection, AllCaptions(description),
                             kGuiFontPixels * scale.factor())),
       text_(connection, shade::kText) {}
+
+Cursor Resources::pointer(PointerShape shape) {
+  if (shape == PointerShape::PointingHand) {
+    if (!hand_) hand_ = MakeHand(connection_, HandFor(scale_));
+    return hand_.get();
+  }
+  if (!arrow_) {
+    Display* d = connection_.display();
+    arrow_ = CursorOwner(d, XCreateFontCursor(d, XC_left_ptr));
+  }
+  return arrow_.get();
+}
 
 }  // namespace veskaro::x11
