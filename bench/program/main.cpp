@@ -88,29 +88,48 @@ void StartUpRows(Screen& screen, const Layout& l, const Command& program,
   }
 }
 
+// One client's figures over the runs, as medians.
+struct AbsorptionRuns {
+  std::vector<double> movesPerSecond, serverCpu, clientCpu;
+  void Add(const Absorption& a) {
+    movesPerSecond.push_back(a.movesPerSecond);
+    serverCpu.push_back(a.serverCpu);
+    clientCpu.push_back(a.clientCpu);
+  }
+};
+
+void PrintAbsorption(const std::string& figure, const AbsorptionRuns& mine,
+                     const AbsorptionRuns& floor) {
+  const double m = Median(mine.movesPerSecond), f = Median(floor.movesPerSecond);
+  PrintRow(figure, Fixed(m, 0, ""), Fixed(f, 0, ""), Fixed(m / f, 2, "x"),
+           ">= 0.95 x floor", m >= 0.95 * f);
+  const double ms = Median(mine.serverCpu), fs = Median(floor.serverCpu);
+  if (ms > 0) {
+    PrintRow("  X server CPU per 1000 of those moves", Fixed(ms, 1, "ms"),
+             Fixed(fs, 1, "ms"), Fixed(ms / fs, 2, "x"), "-", true);
+  }
+  PrintRow("  client CPU per 1000 of those moves", Fixed(Median(mine.clientCpu), 1, "ms"),
+           Fixed(Median(floor.clientCpu), 1, "ms"), "-", "-", true);
+}
+
+// Against the floor, and against the floor showing the program's pointer:
+// Xvfb draws the pointer in software at every move, so its size is a cost
+// that the program's declared hand brings and no client can avoid.
 void AbsorptionRow(const Screen& screen, const Layout& l, const Command& program,
                    const std::string& floorInput) {
   const Rect c = l.canvasRect();
   const Command floor{floorInput,    Arg(c.x),         Arg(c.y),        Arg(c.width),
                       Arg(c.height), Arg(kSentinel.x), Arg(kSentinel.y)};
-  std::vector<double> mine, floors, mineServer, floorServer, mineClient, floorClient;
+  Command floorWithHand = floor;
+  floorWithHand.push_back("hand");
+  AbsorptionRuns mine, bare, withHand;
   for (int i = 0; i < Runs(); ++i) {
-    const Absorption m = MeasureAbsorption(screen, program, kAbsorbedMoves);
-    const Absorption f = MeasureAbsorption(screen, floor, kAbsorbedMoves);
-    mine.push_back(m.movesPerSecond), floors.push_back(f.movesPerSecond);
-    mineServer.push_back(m.serverCpu), floorServer.push_back(f.serverCpu);
-    mineClient.push_back(m.clientCpu), floorClient.push_back(f.clientCpu);
+    mine.Add(MeasureAbsorption(screen, program, kAbsorbedMoves));
+    bare.Add(MeasureAbsorption(screen, floor, kAbsorbedMoves));
+    withHand.Add(MeasureAbsorption(screen, floorWithHand, kAbsorbedMoves));
   }
-  const double m = Median(mine), f = Median(floors);
-  PrintRow("input absorption, moves/s in one stroke", Fixed(m, 0, ""), Fixed(f, 0, ""),
-           Fixed(m / f, 2, "x"), ">= 0.95 x floor", m >= 0.95 * f);
-  const double ms = Median(mineServer), fs = Median(floorServer);
-  if (ms > 0) {
-    PrintRow("  X server CPU per 1000 of those moves", Fixed(ms, 1, "ms"),
-             Fixed(fs, 1, "ms"), Fixed(ms / fs, 2, "x"), "-", true);
-  }
-  PrintRow("  client CPU per 1000 of those moves", Fixed(Median(mineClient), 1, "ms"),
-           Fixed(Median(floorClient), 1, "ms"), "-", "-", true);
+  PrintAbsorption("input absorption, moves/s in one stroke", mine, bare);
+  PrintAbsorption("  the same, floor showing the program's pointer", mine, withHand);
 }
 
 // Input absorption alone, for looking into it:
@@ -202,18 +221,18 @@ void PrintPacing(const std::string& who, const Pacing& p, const Pacing& fl, bool
                fHigh = median(fl, &Gaps::high);
   const double fShortest = Pacing::Shortest(fl.of500),
                fLongest = Pacing::Longest(fl.of500);
-  const auto near = [](double x, double y, double by) { return std::abs(x - y) <= by; };
   PrintRow(a + "mean period", Ms(mean, 2), Ms(median(fl, &Gaps::mean), 2), "-",
            "15.00 +- 0.1 ms", mean >= 14.9 && mean <= 15.1);
   if (wine) {
     PrintRow(a + "standard deviation", Ms(sd, 2), Ms(fSd, 2), Ratio(sd, fSd), "-", true);
+    // Gaps no wider spread than the floor's, to a millisecond, meet the goal.
     PrintRow(a + "shortest gap", Ms(shortest, 1), Ms(fShortest, 1), "-",
-             "floor's +- 1 ms", near(shortest, fShortest, 1));
-    PrintRow(a + "longest gap", Ms(longest, 1), Ms(fLongest, 1), "-", "floor's +- 1 ms",
-             near(longest, fLongest, 1));
+             ">= floor's - 1 ms", shortest >= fShortest - 1);
+    PrintRow(a + "longest gap", Ms(longest, 1), Ms(fLongest, 1), "-", "<= floor's + 1 ms",
+             longest <= fLongest + 1);
     PrintRow(a + "1st / 99th percentile", Ms(low, 1) + " / " + Fixed(high, 1, ""),
-             Ms(fLow, 1) + " / " + Fixed(fHigh, 1, ""), "-", "floor's +- 1 ms",
-             near(low, fLow, 1) && near(high, fHigh, 1));
+             Ms(fLow, 1) + " / " + Fixed(fHigh, 1, ""), "-", "within floor's +- 1 ms",
+             low >= fLow - 1 && high <= fHigh + 1);
   } else {
     PrintRow(a + "standard deviation", Ms(sd, 2), Ms(fSd, 2), Ratio(sd, fSd),
              "<= 1.5 x floor", sd <= 1.5 * fSd);
@@ -221,10 +240,11 @@ void PrintPacing(const std::string& who, const Pacing& p, const Pacing& fl, bool
              shortest >= 7);
     PrintRow(a + "longest gap", Ms(longest, 1), Ms(fLongest, 1), "-", "<= floor's + 5 ms",
              longest <= fLongest + 5);
-    // Whole milliseconds: the server's clock counts no finer.
+    // Whole milliseconds: the server's clock counts no finer. A program whose
+    // gaps spread less than the floor's meets the goal too.
     PrintRow(a + "1st / 99th percentile", Ms(low, 1) + " / " + Fixed(high, 1, ""),
-             Ms(fLow, 1) + " / " + Fixed(fHigh, 1, ""), "-", "the floor's",
-             near(low, fLow, 0.5) && near(high, fHigh, 0.5));
+             Ms(fLow, 1) + " / " + Fixed(fHigh, 1, ""), "-", "within the floor's",
+             low >= fLow - 0.5 && high <= fHigh + 0.5);
   }
   const double mean200 = Pacing::MedianOf(p.of200, &Gaps::mean);
   PrintRow(b + "mean period", Ms(mean200, 2),
@@ -246,20 +266,26 @@ void PacingRows(Screen& screen, const Command& program, const std::string& who,
   PrintPacing(who, mine, floor, who != "");
 }
 
+struct FloorMemory {
+  long long resident, anonymous;
+};
+
 // The floor's resident set once its window shows: the same libraries, mapped.
-long long FloorResidentSet(Screen& screen, const Layout& l, const Command& floor) {
+FloorMemory FloorResidentSet(Screen& screen, const Layout& l, const Command& floor) {
   Child child(floor);
   const double deadline = NowMs() + 30'000;
   while (!ShowsPaint(screen, FloorProbe(l)) && NowMs() < deadline) usleep(20'000);
   usleep(300'000);
-  const long long bytes = StatusBytes(child.pid(), "VmRSS");
+  const FloorMemory bytes{StatusBytes(child.pid(), "VmRSS"),
+                          StatusBytes(child.pid(), "RssAnon")};
   child.Stop();
   return bytes;
 }
 
 void MemoryRows(Screen& screen, const Layout& l, const Command& program,
                 const Command& floor) {
-  const long long floorBytes = FloorResidentSet(screen, l, floor);
+  const FloorMemory floorMemory = FloorResidentSet(screen, l, floor);
+  const long long floorBytes = floorMemory.resident;
   const MemoryFigures f = MeasureMemory(screen, program, kRecordedSegments);
   const double perSegment =
       static_cast<double>(f.afterBytes - f.idleBytes) / static_cast<double>(f.segments);
@@ -271,7 +297,9 @@ void MemoryRows(Screen& screen, const Layout& l, const Command& program,
   PrintRow("  the same, against the fixed goal", Fixed(f.idleBytes / mb, 2, "MiB"), "-",
            "-", "< 6 MB", f.idleBytes < 6'000'000);
   PrintRow("  of which the program's own (anonymous)", Fixed(f.idleOwn / mb, 2, "MiB"),
-           "-", "-", "<= 1 MiB", f.idleOwn <= mb);
+           Fixed(floorMemory.anonymous / mb, 2, "MiB"),
+           Fixed(static_cast<double>(f.idleOwn) / floorMemory.anonymous, 2, "x"),
+           "<= 1 MiB", f.idleOwn <= mb);
   PrintRow("resident set after 10^6 recorded segments",
            Fixed(f.afterBytes / mb, 2, "MiB"), "-", "-", "-", true);
   PrintRow("  growth per recorded segment", Fixed(perSegment, 1, "B"), "-", "-",
