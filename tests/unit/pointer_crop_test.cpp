@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         CropCase{"OnlyTheMaskCounts", {"x...", ".#x.", "...x"}, 1, 1, 1, 1}),
     [](const auto& info) { return info.param.name; });
 
-TEST(CropTest, TheHandsKeepTheirLookInTheirOpaqueBox) {
+TEST(HandCropTest, KeepsItsLookInItsOpaqueBox) {
   for (const art::HandImage& hand : art::kHands) {
     SCOPED_TRACE(hand.size);
     const auto bytes = static_cast<std::size_t>((hand.size + 7) / 8 * hand.size);
