@@ -3,6 +3,7 @@
 // Xvfb, once for the Linux program and once for the Windows one under Wine.
 //   veskaro_program_bench header
 //   veskaro_program_bench linux PROGRAM FLOOR_START FLOOR_INPUT FLOOR_PACING
+//   veskaro_program_bench absorption PROGRAM FLOOR_INPUT  (that row alone)
 //   veskaro_program_bench linux-scaled DPI PROGRAM FLOOR_START  (Xft.dpi set to DPI)
 //   veskaro_program_bench wine LOADER PROGRAM_EXE FLOOR_START_EXE FLOOR_PACING_EXE
 // VESKARO_BENCH_RUNS sets how many runs each median is taken over.
@@ -87,19 +88,58 @@ void StartUpRows(Screen& screen, const Layout& l, const Command& program,
   }
 }
 
+// One client's figures over the runs, as medians.
+struct AbsorptionRuns {
+  std::vector<double> movesPerSecond, serverCpu, clientCpu;
+  void Add(const Absorption& a) {
+    movesPerSecond.push_back(a.movesPerSecond);
+    serverCpu.push_back(a.serverCpu);
+    clientCpu.push_back(a.clientCpu);
+  }
+};
+
+void PrintAbsorption(const std::string& figure, const AbsorptionRuns& mine,
+                     const AbsorptionRuns& floor) {
+  const double m = Median(mine.movesPerSecond), f = Median(floor.movesPerSecond);
+  PrintRow(figure, Fixed(m, 0, ""), Fixed(f, 0, ""), Fixed(m / f, 2, "x"),
+           ">= 0.95 x floor", m >= 0.95 * f);
+  const double ms = Median(mine.serverCpu), fs = Median(floor.serverCpu);
+  if (ms > 0) {
+    PrintRow("  X server CPU per 1000 of those moves", Fixed(ms, 1, "ms"),
+             Fixed(fs, 1, "ms"), Fixed(ms / fs, 2, "x"), "-", true);
+  }
+  PrintRow("  client CPU per 1000 of those moves", Fixed(Median(mine.clientCpu), 1, "ms"),
+           Fixed(Median(floor.clientCpu), 1, "ms"), "-", "-", true);
+}
+
+// Against the floor, and against the floor showing the program's pointer:
+// Xvfb draws the pointer in software at every move, so its size is a cost
+// that the program's declared hand brings and no client can avoid.
 void AbsorptionRow(const Screen& screen, const Layout& l, const Command& program,
                    const std::string& floorInput) {
   const Rect c = l.canvasRect();
   const Command floor{floorInput,    Arg(c.x),         Arg(c.y),        Arg(c.width),
                       Arg(c.height), Arg(kSentinel.x), Arg(kSentinel.y)};
-  std::vector<double> mine, floors;
+  Command floorWithHand = floor;
+  floorWithHand.push_back("hand");
+  AbsorptionRuns mine, bare, withHand;
   for (int i = 0; i < Runs(); ++i) {
-    mine.push_back(MeasureAbsorption(screen, program, kAbsorbedMoves));
-    floors.push_back(MeasureAbsorption(screen, floor, kAbsorbedMoves));
+    mine.Add(MeasureAbsorption(screen, program, kAbsorbedMoves));
+    bare.Add(MeasureAbsorption(screen, floor, kAbsorbedMoves));
+    withHand.Add(MeasureAbsorption(screen, floorWithHand, kAbsorbedMoves));
   }
-  const double m = Median(mine), f = Median(floors);
-  PrintRow("input absorption, moves/s in one stroke", Fixed(m, 0, ""), Fixed(f, 0, ""),
-           Fixed(m / f, 2, "x"), ">= 0.95 x floor", m >= 0.95 * f);
+  PrintAbsorption("input absorption, moves/s in one stroke", mine, bare);
+  PrintAbsorption("  the same, floor showing the program's pointer", mine, withHand);
+}
+
+// Input absorption alone, for looking into it:
+//   veskaro_program_bench absorption PROGRAM FLOOR_INPUT
+int AbsorptionOnly(const Command& program, const std::string& floorInput) {
+  Screen screen;
+  screen.ShadeRoot(0x7F7F7F);
+  const Layout l = Calibrate(screen, program);
+  AbsorptionRow(screen, l, program, floorInput);
+  return 0;
 }
 
 // Whether the program answers at once when a flood is over: the click comes
@@ -181,18 +221,18 @@ void PrintPacing(const std::string& who, const Pacing& p, const Pacing& fl, bool
                fHigh = median(fl, &Gaps::high);
   const double fShortest = Pacing::Shortest(fl.of500),
                fLongest = Pacing::Longest(fl.of500);
-  const auto near = [](double x, double y, double by) { return std::abs(x - y) <= by; };
   PrintRow(a + "mean period", Ms(mean, 2), Ms(median(fl, &Gaps::mean), 2), "-",
            "15.00 +- 0.1 ms", mean >= 14.9 && mean <= 15.1);
   if (wine) {
     PrintRow(a + "standard deviation", Ms(sd, 2), Ms(fSd, 2), Ratio(sd, fSd), "-", true);
+    // Gaps no wider spread than the floor's, to a millisecond, meet the goal.
     PrintRow(a + "shortest gap", Ms(shortest, 1), Ms(fShortest, 1), "-",
-             "floor's +- 1 ms", near(shortest, fShortest, 1));
-    PrintRow(a + "longest gap", Ms(longest, 1), Ms(fLongest, 1), "-", "floor's +- 1 ms",
-             near(longest, fLongest, 1));
+             ">= floor's - 1 ms", shortest >= fShortest - 1);
+    PrintRow(a + "longest gap", Ms(longest, 1), Ms(fLongest, 1), "-", "<= floor's + 1 ms",
+             longest <= fLongest + 1);
     PrintRow(a + "1st / 99th percentile", Ms(low, 1) + " / " + Fixed(high, 1, ""),
-             Ms(fLow, 1) + " / " + Fixed(fHigh, 1, ""), "-", "floor's +- 1 ms",
-             near(low, fLow, 1) && near(high, fHigh, 1));
+             Ms(fLow, 1) + " / " + Fixed(fHigh, 1, ""), "-", "within floor's +- 1 ms",
+             low >= fLow - 1 && high <= fHigh + 1);
   } else {
     PrintRow(a + "standard deviation", Ms(sd, 2), Ms(fSd, 2), Ratio(sd, fSd),
              "<= 1.5 x floor", sd <= 1.5 * fSd);
@@ -200,10 +240,11 @@ void PrintPacing(const std::string& who, const Pacing& p, const Pacing& fl, bool
              shortest >= 7);
     PrintRow(a + "longest gap", Ms(longest, 1), Ms(fLongest, 1), "-", "<= floor's + 5 ms",
              longest <= fLongest + 5);
-    // Whole milliseconds: the server's clock counts no finer.
+    // Whole milliseconds: the server's clock counts no finer. A program whose
+    // gaps spread less than the floor's meets the goal too.
     PrintRow(a + "1st / 99th percentile", Ms(low, 1) + " / " + Fixed(high, 1, ""),
-             Ms(fLow, 1) + " / " + Fixed(fHigh, 1, ""), "-", "the floor's",
-             near(low, fLow, 0.5) && near(high, fHigh, 0.5));
+             Ms(fLow, 1) + " / " + Fixed(fHigh, 1, ""), "-", "within the floor's",
+             low >= fLow - 0.5 && high <= fHigh + 0.5);
   }
   const double mean200 = Pacing::MedianOf(p.of200, &Gaps::mean);
   PrintRow(b + "mean period", Ms(mean200, 2),
@@ -225,20 +266,26 @@ void PacingRows(Screen& screen, const Command& program, const std::string& who,
   PrintPacing(who, mine, floor, who != "");
 }
 
+struct FloorMemory {
+  long long resident, anonymous;
+};
+
 // The floor's resident set once its window shows: the same libraries, mapped.
-long long FloorResidentSet(Screen& screen, const Layout& l, const Command& floor) {
+FloorMemory FloorResidentSet(Screen& screen, const Layout& l, const Command& floor) {
   Child child(floor);
   const double deadline = NowMs() + 30'000;
   while (!ShowsPaint(screen, FloorProbe(l)) && NowMs() < deadline) usleep(20'000);
   usleep(300'000);
-  const long long bytes = StatusBytes(child.pid(), "VmRSS");
+  const FloorMemory bytes{StatusBytes(child.pid(), "VmRSS"),
+                          StatusBytes(child.pid(), "RssAnon")};
   child.Stop();
   return bytes;
 }
 
 void MemoryRows(Screen& screen, const Layout& l, const Command& program,
                 const Command& floor) {
-  const long long floorBytes = FloorResidentSet(screen, l, floor);
+  const FloorMemory floorMemory = FloorResidentSet(screen, l, floor);
+  const long long floorBytes = floorMemory.resident;
   const MemoryFigures f = MeasureMemory(screen, program, kRecordedSegments);
   const double perSegment =
       static_cast<double>(f.afterBytes - f.idleBytes) / static_cast<double>(f.segments);
@@ -250,7 +297,9 @@ void MemoryRows(Screen& screen, const Layout& l, const Command& program,
   PrintRow("  the same, against the fixed goal", Fixed(f.idleBytes / mb, 2, "MiB"), "-",
            "-", "< 6 MB", f.idleBytes < 6'000'000);
   PrintRow("  of which the program's own (anonymous)", Fixed(f.idleOwn / mb, 2, "MiB"),
-           "-", "-", "<= 1 MiB", f.idleOwn <= mb);
+           Fixed(floorMemory.anonymous / mb, 2, "MiB"),
+           Fixed(static_cast<double>(f.idleOwn) / floorMemory.anonymous, 2, "x"),
+           "<= 1 MiB", f.idleOwn <= mb);
   PrintRow("resident set after 10^6 recorded segments",
            Fixed(f.afterBytes / mb, 2, "MiB"), "-", "-", "-", true);
   PrintRow("  growth per recorded segment", Fixed(perSegment, 1, "B"), "-", "-",
@@ -315,6 +364,9 @@ int main(int argc, char** argv) {
   if (args.size() == 5 && args[0] == "linux") {
     return Linux({args[1]}, args[2], args[3], args[4]);
   }
+  if (args.size() == 3 && args[0] == "absorption") {
+    return AbsorptionOnly({args[1]}, args[2]);
+  }
   if (args.size() == 4 && args[0] == "linux-scaled") {
     return LinuxScaled(std::atoi(args[1].c_str()), {args[2]}, args[3]);
   }
@@ -323,7 +375,8 @@ int main(int argc, char** argv) {
   }
   std::fprintf(stderr,
                "usage: veskaro_program_bench header | linux PROGRAM FLOOR_START "
-               "FLOOR_INPUT FLOOR_PACING | linux-scaled DPI PROGRAM FLOOR_START | wine "
+               "FLOOR_INPUT FLOOR_PACING | absorption PROGRAM FLOOR_INPUT | linux-scaled "
+               "DPI PROGRAM FLOOR_START | wine "
                "LOADER PROGRAM_EXE FLOOR_START_EXE FLOOR_PACING_EXE\n");
   return 2;
 }

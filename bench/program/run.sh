@@ -42,6 +42,7 @@ start_xvfb() {
   Xvfb -displayfd 3 -screen 0 "${2:-1024x768}x24" -nolisten tcp -noreset \
     3>"$tmp/display.$1" </dev/null >/dev/null 2>&1 &
   servers+=($!)
+  export VESKARO_BENCH_SERVER_PID=$!
   for _ in $(seq 100); do [ -s "$tmp/display.$1" ] && break; sleep 0.1; done
   export DISPLAY=":$(cat "$tmp/display.$1")"
 }

@@ -23,32 +23,7 @@ struct PlaceCase {
   }
 };
 
-// The committed hand (resources/hand-32.png as X bitmaps: a set bit of the
-// picture is black, of the mask opaque), as the server shows a pointer.
-#include "resources/hand-mask.xbm"
-#include "resources/hand.xbm"
-
-PointerImage CommittedHand() {
-  PointerImage hand{hand_width, hand_height, hand_x_hot, hand_y_hot, {}};
-  const int stride = (hand_width + 7) / 8;
-  for (int y = 0; y < hand_height; ++y) {
-    for (int x = 0; x < hand_width; ++x) {
-      const int byte = y * stride + x / 8, bit = 1 << (x % 8);
-      const bool opaque = (hand_mask_bits[byte] & bit) != 0;
-      const bool black = (hand_bits[byte] & bit) != 0;
-      hand.argb.push_back(!opaque ? 0u : black ? 0xFF000000u : 0xFFFFFFFFu);
-    }
-  }
-  return hand;
-}
-
-bool IsHand(PointerImage c) {
-  static const PointerImage hand = CommittedHand();
-  for (std::uint32_t& p : c.argb) {
-    if ((p >> 24) == 0) p = 0;  // transparent, whatever colour it names
-  }
-  return c == hand;
-}
+bool IsHand(const PointerImage& c) { return LookTheSame(c, CommittedHand(32)); }
 
 class PointerShapeTest : public ProgramTestWithParam<PlaceCase> {};
 

@@ -166,13 +166,11 @@ TEST_P(ScaleTest, StrokeReplayAndButtonsAtScale) {
 TEST_P(ScaleTest, HandPointerAtTheFittingSize) {
   Session& s = StartScaled();
   s.input().MoveTo(s.FromCanvas(layout::Centre({0, 0, 448, 336})));
-  const bool large = GetParam().dpi >= 144;
-  const int size = large ? 64 : 32, xhot = large ? 12 : 6, yhot = large ? 2 : 1;
+  const PointerImage hand = CommittedHand(GetParam().dpi >= 144 ? 64 : 32);
   PointerImage seen;
   EXPECT_TRUE(WaitUntil([&] {
     seen = CurrentCursor(s.x());
-    return seen.width == size && seen.height == size && seen.xhot == xhot &&
-           seen.yhot == yhot && seen.BlackAndWhite();
+    return LookTheSame(seen, hand);
   })) << "pointer "
       << seen.width << "x" << seen.height << " hot spot (" << seen.xhot << ", "
       << seen.yhot << ")";

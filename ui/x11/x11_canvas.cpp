@@ -16,29 +16,25 @@ static_assert(!kWindowDescription.canvas.border,
 
 // No background (not XCreateSimpleWindow), so the server never paints white
 // over the drawing before the exposure copies it back.
-Window CreateCanvasWindow(const Connection& c, Window parent, const Rect& place,
-                          Cursor pointer) {
+Window CreateCanvasWindow(const Connection& c, Window parent, const Rect& place) {
   XSetWindowAttributes attributes{};
   attributes.background_pixmap = None;
   attributes.event_mask = kCanvasEvents;
-  attributes.cursor = pointer;
   return XCreateWindow(
       c.display(), parent, place.left, place.top, static_cast<unsigned>(place.width),
       static_cast<unsigned>(place.height), 0, CopyFromParent, InputOutput, CopyFromParent,
-      CWBackPixmap | CWEventMask | CWCursor, &attributes);
+      CWBackPixmap | CWEventMask, &attributes);
 }
 
 }  // namespace
 
 Canvas::Canvas(const Connection& connection, Palette& palette, Window parent,
-               const Scale& scale, const Rect& place, const CanvasSettings& settings,
-               Cursor pointer)
+               const Scale& scale, const Rect& place, const CanvasSettings& settings)
     : display_(connection.display()),
       scale_(scale),
       width_(std::max(scale.ToDevice(place.width), 1)),
       height_(std::max(scale.ToDevice(place.height), 1)),
-      window_(display_,
-              CreateCanvasWindow(connection, parent, scale.ToDevice(place), pointer)),
+      window_(display_, CreateCanvasWindow(connection, parent, scale.ToDevice(place))),
       picture_(display_,
                XCreatePixmap(display_, window_.get(), static_cast<unsigned>(width_),
                              static_cast<unsigned>(height_),
@@ -79,16 +75,32 @@ void Canvas::DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2,
   const int dx1 = scale_.ToDevice(x1), dy1 = scale_.ToDevice(y1);
   const int dx2 = scale_.ToDevice(x2), dy2 = scale_.ToDevice(y2);
   XDrawLine(display_, picture_.get(), pen_.get(), dx1, dy1, dx2, dy2);
-  // The server rasterises a wide round-capped line once; copying its box
-  // onto the window costs it less than drawing the line again.
   const int left = std::max(std::min(dx1, dx2) - penReach_, 0);
   const int top = std::max(std::min(dy1, dy2) - penReach_, 0);
   const int right = std::min(std::max(dx1, dx2) + penReach_ + 1, width_);
   const int bottom = std::min(std::max(dy1, dy2) + penReach_ + 1, height_);
   if (right <= left || bottom <= top) return;
-  XCopyArea(display_, picture_.get(), window_.get(), copier_.get(), left, top,
-            static_cast<unsigned>(right - left), static_cast<unsigned>(bottom - top),
-            left, top);
+  if (unshownRight_ <= unshownLeft_) {
+    unshownLeft_ = left, unshownTop_ = top, unshownRight_ = right,
+    unshownBottom_ = bottom;
+    return;
+  }
+  unshownLeft_ = std::min(unshownLeft_, left), unshownTop_ = std::min(unshownTop_, top);
+  unshownRight_ = std::max(unshownRight_, right);
+  unshownBottom_ = std::max(unshownBottom_, bottom);
+}
+
+// The server rasterises a wide round-capped line once; copying its box onto
+// the window costs it less than drawing the line again, and one copy for all
+// the lines of a batch of moves touches the pointer's sprite once, not at
+// every move.
+void Canvas::Show() {
+  if (!window_ || unshownRight_ <= unshownLeft_) return;
+  XCopyArea(display_, picture_.get(), window_.get(), copier_.get(), unshownLeft_,
+            unshownTop_, static_cast<unsigned>(unshownRight_ - unshownLeft_),
+            static_cast<unsigned>(unshownBottom_ - unshownTop_), unshownLeft_,
+            unshownTop_);
+  unshownRight_ = unshownLeft_;
 }
 
 void Canvas::Clear() {
@@ -96,6 +108,7 @@ void Canvas::Clear() {
   const auto w = static_cast<unsigned>(width_), h = static_cast<unsigned>(height_);
   XFillRectangle(display_, picture_.get(), eraser_.get(), 0, 0, w, h);
   XFillRectangle(display_, window_.get(), eraser_.get(), 0, 0, w, h);
+  unshownRight_ = unshownLeft_;
 }
 
 // The picture is kept because autoRedraw is declared; without it the canvas

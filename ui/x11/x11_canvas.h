@@ -11,19 +11,21 @@
 
 namespace veskaro::x11 {
 
-// 画板1: a child window that keeps its whole picture in a pixmap. Every
-// operation paints the pixmap and the window in the same call; exposures
-// are copied back from the pixmap. It takes logical pixels and draws at the
+// 画板1: a child window that keeps its whole picture in a pixmap. Lines go
+// into the pixmap and reach the window with Show, which the event loop calls
+// before it reads more events or sleeps, so a user never sees the two differ;
+// exposures are copied back from the pixmap. It takes logical pixels and draws at the
 // desktop's scale: place, picture, pen and line ends in device pixels.
 class Canvas {
  public:
   Canvas(const Connection& connection, Palette& palette, Window parent,
-         const Scale& scale, const Rect& place, const CanvasSettings& settings,
-         Cursor pointer);
+         const Scale& scale, const Rect& place, const CanvasSettings& settings);
 
   Window window() const noexcept { return window_.get(); }
 
   void DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+  // Copies onto the window the box of every line drawn since the last call.
+  void Show();
   void Clear();
   void Repaint(const XExposeEvent& exposed);
 
@@ -34,6 +36,8 @@ class Canvas {
   Scale scale_;
   int width_, height_;
   int penReach_ = 0;  // how far the pen paints beyond a line's ends, in device pixels
+  // Drawn in the pixmap, not yet on the window; empty when right <= left.
+  int unshownLeft_ = 0, unshownTop_ = 0, unshownRight_ = 0, unshownBottom_ = 0;
   WindowOwner window_;
   PixmapOwner picture_;
   GcOwner pen_, eraser_, copier_;

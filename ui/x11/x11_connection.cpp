@@ -55,8 +55,7 @@ Atoms InternAtoms(Display* display, int screen) {
                          "_NET_WM_STATE_ABOVE",
                          "_MOTIF_WM_HINTS",
                          "_XSETTINGS_SETTINGS",
-                         owner.c_str(),
-                         "COMPOUND_TEXT"};
+                         owner.c_str()};
   constexpr int kCount = sizeof(Atoms) / sizeof(Atom);
   static_assert(std::size(names) == kCount);
   Atom values[kCount] = {};
@@ -73,9 +72,13 @@ std::unique_ptr<Connection> Connection::Open() {
   if (!display) return nullptr;
   XSetErrorHandler(OnProtocolError);
   XSetIOErrorHandler(OnLostConnection);
-  // Held keys then repeat as presses only, so Space clicks once on release.
-  XkbSetDetectableAutoRepeat(display.get(), True, nullptr);
   return std::unique_ptr<Connection>(new Connection(std::move(display)));
+}
+
+void Connection::ReportHeldKeysAsPresses() const {
+  if (heldKeysAsPresses_) return;
+  heldKeysAsPresses_ = true;
+  XkbSetDetectableAutoRepeat(display(), True, nullptr);
 }
 
 std::string Connection::DisplayName() { return XDisplayName(nullptr); }

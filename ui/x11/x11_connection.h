@@ -16,9 +16,6 @@ struct Atoms {
       netSupportingWmCheck, netFrameExtents, netRequestFrameExtents, netWmState,
       netWmStateSkipTaskbar, netWmStateAbove, motifWmHints, xsettingsSettings,
       xsettingsOwner;
-  // Asked for with the rest so that Xlib's own conversion of the title finds
-  // it cached, not in a round trip of its own.
-  Atom compoundText;
 };
 
 // The open display and what every part of the backend needs from it.
@@ -32,6 +29,9 @@ class Connection {
   static unsigned long ErrorCount() noexcept;
 
   Display* display() const noexcept { return display_.get(); }
+  // Held keys then repeat as presses only, so Space clicks once on release.
+  // A round trip (two, the first time): asked for once something shows.
+  void ReportHeldKeysAsPresses() const;
   int fd() const noexcept { return ConnectionNumber(display_.get()); }
   int screen() const noexcept { return screen_; }
   Window root() const noexcept { return root_; }
@@ -54,6 +54,7 @@ class Connection {
   std::vector<std::uint8_t> Bytes(Window window, Atom property, Atom type) const;
 
  private:
+  mutable bool heldKeysAsPresses_ = false;
   explicit Connection(DisplayOwner display);
   std::vector<unsigned char> Property(Window window, Atom property, Atom type, int format,
                                       unsigned long& items) const;

@@ -58,7 +58,12 @@ void TakeNewestMove(Display* display, XMotionEvent& move) {
 }  // namespace
 
 void DrainEvents(Display* display, EventSink& sink) {
-  while (!sink.Finished() && XPending(display) > 0) {
+  while (!sink.Finished()) {
+    // Xlib reads the connection in batches: one copy to the screen a batch.
+    if (XEventsQueued(display, QueuedAlready) == 0) {
+      sink.Show();
+      if (XPending(display) == 0) return;
+    }
     XEvent event;
     XNextEvent(display, &event);
     // A forged move is the sink's to drop, never to merge into.

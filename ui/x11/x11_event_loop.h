@@ -18,6 +18,9 @@ class EventSink {
   virtual void Dispatch(XEvent& event) = 0;
   virtual void Tick() = 0;
   virtual bool Finished() const = 0;
+  // Puts on screen what the events read so far drew, before the loop reads
+  // or waits for more.
+  virtual void Show() = 0;
   // Once the waiting events are handled, outside any handler.
   virtual void Settle() {}
   // More descriptors to wait on beside the connection, and a shorter limit

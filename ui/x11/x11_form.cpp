@@ -97,10 +97,9 @@ Form::Form(const Connection& connection, Resources& resources, EventDispatcher& 
     : connection_(connection),
       events_(events),
       scale_(desktop.scale),
-      main_(connection, resources.palette(), description_, scale_, resources.arrow()),
+      main_(connection, resources.palette(), description_, scale_),
       canvas_(connection, resources.palette(), main_.window(), scale_,
-              description_.Control(ControlId::Canvas1).rect, description_.canvas,
-              resources.pointer(description_.Control(ControlId::Canvas1).pointer)),
+              description_.Control(ControlId::Canvas1).rect, description_.canvas),
       focus_(description_),
       doubleClicks_(desktop.doubleClicks) {
   const ButtonStyle style{resources.captionFont(), resources.text()};
@@ -173,6 +172,15 @@ Form::ButtonSlot* Form::Focused() noexcept {
     if (slot.id == focus_.focused()) return &slot;
   }
   return nullptr;
+}
+
+void Form::ShowPointers(Resources& resources) {
+  Display* d = connection_.display();
+  XDefineCursor(d, main_.window(), resources.pointer(PointerShape::Arrow));
+  for (const ControlEntry& c : description_.controls) {
+    const Window w = WindowOf(c.id);
+    if (w != None) XDefineCursor(d, w, resources.pointer(c.pointer));
+  }
 }
 
 Window Form::WindowOf(ControlId id) const noexcept {

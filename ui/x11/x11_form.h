@@ -31,6 +31,9 @@ class Form {
   void DispatchBehindBox(XEvent& event);
   void Repaint(const XExposeEvent& exposed);
   void Show();
+  // Each window's declared pointer. The windows start without one, so that
+  // the first paint does not wait for the pointers to be made.
+  void ShowPointers(Resources& resources);
 
   Canvas& canvas() noexcept { return canvas_; }
   // What assistive technologies are shown: the control with the keyboard

@@ -30,17 +30,16 @@ static_assert(kWindowDescription.window.enabled,
 constexpr int kFrameAnswerMs = 250;
 
 Window CreateTopLevel(const Connection& c, Palette& palette, const WindowSettings& w,
-                      const Scale& s, Cursor arrow) {
+                      const Scale& s) {
   XSetWindowAttributes attributes{};
   attributes.background_pixel = palette.Pixel(shade::kFace);
   attributes.event_mask = kMainEvents;
-  attributes.cursor = arrow;
   const FrameExtents f = AssumedFrame(s);
   return XCreateWindow(c.display(), c.root(), 0, 0,
                        static_cast<unsigned>(s.ToDevice(w.width) - f.left - f.right),
                        static_cast<unsigned>(s.ToDevice(w.height) - f.top - f.bottom), 0,
                        CopyFromParent, InputOutput, CopyFromParent,
-                       CWBackPixel | CWEventMask | CWCursor, &attributes);
+                       CWBackPixel | CWEventMask, &attributes);
 }
 
 // The smallest client area that holds every control at its declared place.
@@ -83,12 +82,11 @@ std::vector<long> MotifHints(const WindowSettings& w) {
 }  // namespace
 
 MainWindow::MainWindow(const Connection& connection, Palette& palette,
-                       const WindowDescription& d, const Scale& scale, Cursor arrow)
+                       const WindowDescription& d, const Scale& scale)
     : connection_(connection),
       description_(d),
       scale_(scale),
-      window_(connection.display(),
-              CreateTopLevel(connection, palette, d.window, scale, arrow)),
+      window_(connection.display(), CreateTopLevel(connection, palette, d.window, scale)),
       frame_(AssumedFrame(scale)) {
   SetHints();
   SetIcon();

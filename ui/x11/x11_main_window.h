@@ -32,7 +32,7 @@ constexpr FrameExtents AssumedFrame(const Scale& s) {
 class MainWindow {
  public:
   MainWindow(const Connection& connection, Palette& palette, const WindowDescription& d,
-             const Scale& scale, Cursor arrow);
+             const Scale& scale);
 
   Window window() const noexcept { return window_.get(); }
 

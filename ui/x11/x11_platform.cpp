@@ -85,6 +85,8 @@ class X11Platform final : public Platform, public EventSink {
   void ShowFatalBox(std::string_view caption, std::string_view text) override {
     WriteToErrorOutput(text);
     if (!connection_) return;
+    Show();  // the drawing so far stays visible behind the box
+    connection_->ReportHeldKeysAsPresses();
     RunFatalBox(*connection_, EnsureResources().palette(), desktop_.scale, caption, text,
                 [this](XEvent& e) {
                   if (form_) form_->DispatchBehindBox(e);
@@ -135,11 +137,15 @@ class X11Platform final : public Platform, public EventSink {
     if (events_ != nullptr) events_->Raise(ControlId::Clock1, Event::Tick);
   }
   bool Finished() const override { return finished_; }
+  void Show() override {
+    if (form_) form_->canvas().Show();
+  }
   // Accessibility comes a while after the first paint of every control, so
   // that neither start-up nor the activation that follows it waits for the
   // libraries to load, and it is asked only once.
   void Settle() override {
     if (!form_) return;
+    if (paintedAt_ >= 0 && !finishedStart_) FinishStart();
     if (AccessibilityDueIn() == 0) {
       accessibilityAsked_ = true;
       accessibility_ = Accessibility::Start(*connection_, *form_);
@@ -174,6 +180,12 @@ class X11Platform final : public Platform, public EventSink {
     if (accessibilityAsked_ || paintedAt_ < 0) return -1;
     return std::max<std::int64_t>(paintedAt_ + kAccessibilityDelay - MonotonicNow(), 0);
   }
+  // What no control needs for its first paint comes after it.
+  void FinishStart() {
+    finishedStart_ = true;
+    connection_->ReportHeldKeysAsPresses();
+    form_->ShowPointers(EnsureResources());
+  }
   // Closing destroys the window, and with the last window the loop ends.
   void Close() {
     ReleaseWindowRecords();
@@ -192,6 +204,7 @@ class X11Platform final : public Platform, public EventSink {
   static constexpr std::int64_t kAccessibilityDelay = 100'000'000;  // ns
   std::set<ControlId> unpainted_;
   std::int64_t paintedAt_ = -1;
+  bool finishedStart_ = false;
   bool accessibilityAsked_ = false;
   // Last, so that it goes first: its callbacks use the connection.
   std::unique_ptr<Accessibility> accessibility_;

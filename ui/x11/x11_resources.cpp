@@ -5,23 +5,37 @@
 
 #include "resources/hand.inc"
 #include "ui/x11/x11_xlib.h"
+#include "ui/x11_pointer_crop.h"
 
 namespace veskaro::x11 {
 
 namespace {
 
+PointerBitmap Cropped(const art::HandImage& hand) {
+  const auto bytes = static_cast<std::size_t>((hand.size + 7) / 8 * hand.size);
+  return CropToOpaque({hand.size,
+                       hand.size,
+                       hand.hotX,
+                       hand.hotY,
+                       {hand.bits, hand.bits + bytes},
+                       {hand.maskBits, hand.maskBits + bytes}});
+}
+
 CursorOwner MakeHand(const Connection& c, const art::HandImage& hand) {
   Display* d = c.display();
-  auto bitmap = [&](const unsigned char* bits) {
+  const PointerBitmap cut = Cropped(hand);
+  auto bitmap = [&](const std::vector<unsigned char>& bits) {
     return PixmapOwner(
-        d, XCreateBitmapFromData(d, c.root(), reinterpret_cast<const char*>(bits),
-                                 hand.size, hand.size));
+        d, XCreateBitmapFromData(d, c.root(), reinterpret_cast<const char*>(bits.data()),
+                                 static_cast<unsigned>(cut.width),
+                                 static_cast<unsigned>(cut.height)));
   };
-  const PixmapOwner source = bitmap(hand.bits), mask = bitmap(hand.maskBits);
+  const PixmapOwner source = bitmap(cut.bits), mask = bitmap(cut.mask);
   XColor black{}, white{};
   white.red = white.green = white.blue = 0xFFFF;
   return CursorOwner(d, XCreatePixmapCursor(d, source.get(), mask.get(), &black, &white,
-                                            hand.hotX, hand.hotY));
+                                            static_cast<unsigned>(cut.hotX),
+                                            static_cast<unsigned>(cut.hotY)));
 }
 
 // The hand nearest the scaled 32 × 32 one; a tie takes the larger (64 from 1.5 on).
@@ -44,11 +58,23 @@ std::string AllCaptions(const WindowDescription& description) {
 
 Resources::Resources(const Connection& connection, const WindowDescription& description,
                      const Scale& scale)
-    : palette_(connection),
-      hand_(MakeHand(connection, HandFor(scale))),
-      arrow_(connection.display(), XCreateFontCursor(connection.display(), XC_left_ptr)),
+    : connection_(connection),
+      scale_(scale),
+      palette_(connection),
       captions_(OpenFontFor(connection, AllCaptions(description),
                             kGuiFontPixels * scale.factor())),
       text_(connection, shade::kText) {}
+
+Cursor Resources::pointer(PointerShape shape) {
+  if (shape == PointerShape::PointingHand) {
+    if (!hand_) hand_ = MakeHand(connection_, HandFor(scale_));
+    return hand_.get();
+  }
+  if (!arrow_) {
+    Display* d = connection_.display();
+    arrow_ = CursorOwner(d, XCreateFontCursor(d, XC_left_ptr));
+  }
+  return arrow_.get();
+}
 
 }  // namespace veskaro::x11

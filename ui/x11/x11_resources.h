@@ -18,15 +18,15 @@ class Resources {
             const Scale& scale);
 
   Palette& palette() noexcept { return palette_; }
-  Cursor hand() const noexcept { return hand_.get(); }
-  Cursor arrow() const noexcept { return arrow_.get(); }
-  Cursor pointer(PointerShape shape) const noexcept {
-    return shape == PointerShape::PointingHand ? hand() : arrow();
-  }
+  // Made on first use: the arrow's theme lookup loads a library and asks
+  // the server twice, which the first paint need not wait for.
+  Cursor pointer(PointerShape shape);
   XftFont* captionFont() const noexcept { return captions_.get(); }
   const TextColour& text() const noexcept { return text_; }
 
  private:
+  const Connection& connection_;
+  Scale scale_;
   Palette palette_;
   CursorOwner hand_, arrow_;
   FontOwner captions_;

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace veskaro {
+
+// A black-and-white pointer picture as X bitmaps take it: rows padded to
+// whole bytes, the leftmost pixel in the lowest bit.
+struct PointerBitmap {
+  std::int32_t width, height, hotX, hotY;
+  std::vector<unsigned char> bits, mask;  // bit set: black; opaque
+};
+
+// The same pointer cut down to its opaque pixels and its hot spot. A server
+// without a hardware pointer draws the whole picture at every move, so the
+// transparent margin would cost it work at every move and show nothing.
+PointerBitmap CropToOpaque(const PointerBitmap& full);
+
+}  // namespace veskaro
