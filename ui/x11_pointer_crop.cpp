@@ -21,6 +21,12 @@ void Set(std::vector<unsigned char>& rows, std::int32_t width, std::int32_t x,
 
 }  // namespace
 
+PointerBitmap SquareBitmap(std::int32_t size, std::int32_t hotX, std::int32_t hotY,
+                           const unsigned char* bits, const unsigned char* mask) {
+  const auto bytes = static_cast<std::size_t>(Stride(size) * size);
+  return {size, size, hotX, hotY, {bits, bits + bytes}, {mask, mask + bytes}};
+}
+
 PointerBitmap CropToOpaque(const PointerBitmap& full) {
   // The box starts at the hot spot: the server wants it inside the picture.
   std::int32_t left = full.hotX, top = full.hotY, right = full.hotX, bottom = full.hotY;

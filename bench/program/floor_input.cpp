@@ -22,14 +22,8 @@ struct DisplayCloser {
 
 void ShowHand(Display* d, Window w) {
   const veskaro::art::HandImage& hand = veskaro::art::kHands[0];
-  const auto bytes = static_cast<std::size_t>((hand.size + 7) / 8 * hand.size);
-  const veskaro::PointerBitmap cut =
-      veskaro::CropToOpaque({hand.size,
-                             hand.size,
-                             hand.hotX,
-                             hand.hotY,
-                             {hand.bits, hand.bits + bytes},
-                             {hand.maskBits, hand.maskBits + bytes}});
+  const veskaro::PointerBitmap cut = veskaro::CropToOpaque(
+      veskaro::SquareBitmap(hand.size, hand.hotX, hand.hotY, hand.bits, hand.maskBits));
   const auto bitmap = [&](const std::vector<unsigned char>& bits) {
     return XCreateBitmapFromData(d, w, reinterpret_cast<const char*>(bits.data()),
                                  static_cast<unsigned>(cut.width),

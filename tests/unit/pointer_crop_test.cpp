@@ -94,13 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HandCropTest, KeepsItsLookInItsOpaqueBox) {
   for (const art::HandImage& hand : art::kHands) {
     SCOPED_TRACE(hand.size);
-    const auto bytes = static_cast<std::size_t>((hand.size + 7) / 8 * hand.size);
-    const PointerBitmap full{hand.size,
-                             hand.size,
-                             hand.hotX,
-                             hand.hotY,
-                             {hand.bits, hand.bits + bytes},
-                             {hand.maskBits, hand.maskBits + bytes}};
+    const PointerBitmap full =
+        SquareBitmap(hand.size, hand.hotX, hand.hotY, hand.bits, hand.maskBits);
     const PointerBitmap cut = CropToOpaque(full);
     EXPECT_LT(cut.width * cut.height, hand.size * hand.size * 3 / 4);
     ExpectSameOnScreen(full, cut);

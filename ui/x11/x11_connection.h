@@ -54,7 +54,6 @@ class Connection {
   std::vector<std::uint8_t> Bytes(Window window, Atom property, Atom type) const;
 
  private:
-  mutable bool heldKeysAsPresses_ = false;
   explicit Connection(DisplayOwner display);
   std::vector<unsigned char> Property(Window window, Atom property, Atom type, int format,
                                       unsigned long& items) const;
@@ -66,6 +65,7 @@ class Connection {
   int depth_;
   Colormap colormap_;
   Atoms atoms_{};
+  mutable bool heldKeysAsPresses_ = false;  // a setting of the server's, asked once
 };
 
 }  // namespace veskaro::x11

@@ -11,19 +11,10 @@ namespace veskaro::x11 {
 
 namespace {
 
-PointerBitmap Cropped(const art::HandImage& hand) {
-  const auto bytes = static_cast<std::size_t>((hand.size + 7) / 8 * hand.size);
-  return CropToOpaque({hand.size,
-                       hand.size,
-                       hand.hotX,
-                       hand.hotY,
-                       {hand.bits, hand.bits + bytes},
-                       {hand.maskBits, hand.maskBits + bytes}});
-}
-
 CursorOwner MakeHand(const Connection& c, const art::HandImage& hand) {
   Display* d = c.display();
-  const PointerBitmap cut = Cropped(hand);
+  const PointerBitmap cut = CropToOpaque(
+      SquareBitmap(hand.size, hand.hotX, hand.hotY, hand.bits, hand.maskBits));
   auto bitmap = [&](const std::vector<unsigned char>& bits) {
     return PixmapOwner(
         d, XCreateBitmapFromData(d, c.root(), reinterpret_cast<const char*>(bits.data()),
