@@ -1,13 +1,25 @@
 // The start-up floor: the least an Xlib program does to show the same thing
 // the program shows first. It opens the font the program opens, maps one
 // window of the program's client size, and draws one line of text on the
-// first Expose; then it waits to be killed.
-//   veskaro_floor_start X Y WIDTH HEIGHT
+// first Expose; then it waits to be killed. With "dressed" it also carries
+// what the program's window carries for the desktop, which costs memory
+// though not the first picture: the title, the five icons and the two
+// pointers (the hand cut as the program cuts it).
+//   veskaro_floor_start X Y WIDTH HEIGHT [dressed]
+#include <X11/Xatom.h>
 #include <X11/Xft/Xft.h>
 #include <X11/Xlib.h>
+#include <X11/cursorfont.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string_view>
+#include <vector>
+
+#include "resources/hand.inc"
+#include "resources/icons.inc"
+#include "ui/x11_pointer_crop.h"
 
 namespace {
 
@@ -48,10 +60,42 @@ void DrawLine(Display* d, Window w, XftFont* font) {
   XFlush(d);
 }
 
+void Dress(Display* d, Window w) {
+  constexpr std::string_view kTitle = "Veskaro 动画录制";
+  const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+  for (const Atom name : {XInternAtom(d, "_NET_WM_NAME", False), XA_WM_NAME}) {
+    XChangeProperty(d, w, name, utf8, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(kTitle.data()),
+                    static_cast<int>(kTitle.size()));
+  }
+  std::vector<long> icon;
+  for (std::size_t i = 0; i < std::size(veskaro::art::kIcons); ++i) {
+    icon.insert(icon.end(), veskaro::art::kIcons[i],
+                veskaro::art::kIcons[i] + veskaro::art::kIconWords[i]);
+  }
+  XChangeProperty(d, w, XInternAtom(d, "_NET_WM_ICON", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(icon.data()),
+                  static_cast<int>(icon.size()));
+  const veskaro::art::HandImage& hand = veskaro::art::kHands[0];
+  const veskaro::PointerBitmap cut = veskaro::CropToOpaque(
+      veskaro::SquareBitmap(hand.size, hand.hotX, hand.hotY, hand.bits, hand.maskBits));
+  const auto bitmap = [&](const std::vector<unsigned char>& bits) {
+    return XCreateBitmapFromData(d, w, reinterpret_cast<const char*>(bits.data()),
+                                 static_cast<unsigned>(cut.width),
+                                 static_cast<unsigned>(cut.height));
+  };
+  XColor black{}, white{};
+  white.red = white.green = white.blue = 0xFFFF;
+  XCreatePixmapCursor(d, bitmap(cut.bits), bitmap(cut.mask), &black, &white,
+                      static_cast<unsigned>(cut.hotX), static_cast<unsigned>(cut.hotY));
+  XDefineCursor(d, w, XCreateFontCursor(d, XC_left_ptr));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) return 2;
+  const bool dressed = argc == 6 && std::strcmp(argv[5], "dressed") == 0;
+  if (argc != 5 && !dressed) return 2;
   std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
   if (!display) return 1;
   Display* d = display.get();
@@ -65,6 +109,7 @@ int main(int argc, char** argv) {
                     static_cast<unsigned>(std::atoi(argv[3])),
                     static_cast<unsigned>(std::atoi(argv[4])), 0, CopyFromParent,
                     InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attributes);
+  if (dressed) Dress(d, w);
   XMapWindow(d, w);
   bool painted = false;
   for (;;) {

@@ -286,6 +286,9 @@ void MemoryRows(Screen& screen, const Layout& l, const Command& program,
                 const Command& floor) {
   const FloorMemory floorMemory = FloorResidentSet(screen, l, floor);
   const long long floorBytes = floorMemory.resident;
+  Command dressed = floor;
+  dressed.push_back("dressed");
+  const long long dressedBytes = FloorResidentSet(screen, l, dressed).resident;
   const MemoryFigures f = MeasureMemory(screen, program, kRecordedSegments);
   const double perSegment =
       static_cast<double>(f.afterBytes - f.idleBytes) / static_cast<double>(f.segments);
@@ -294,6 +297,10 @@ void MemoryRows(Screen& screen, const Layout& l, const Command& program,
            Fixed(floorBytes / mb, 2, "MiB"),
            Fixed(static_cast<double>(f.idleBytes) / floorBytes, 2, "x"),
            "<= 1.05 x floor", f.idleBytes <= 1.05 * floorBytes);
+  PrintRow("  the same, floor carrying the title, icons and pointers",
+           Fixed(f.idleBytes / mb, 2, "MiB"), Fixed(dressedBytes / mb, 2, "MiB"),
+           Fixed(static_cast<double>(f.idleBytes) / dressedBytes, 2, "x"),
+           "<= 1.05 x floor", f.idleBytes <= 1.05 * dressedBytes);
   PrintRow("  the same, against the fixed goal", Fixed(f.idleBytes / mb, 2, "MiB"), "-",
            "-", "< 6 MB", f.idleBytes < 6'000'000);
   PrintRow("  of which the program's own (anonymous)", Fixed(f.idleOwn / mb, 2, "MiB"),
