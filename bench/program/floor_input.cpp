@@ -11,32 +11,13 @@
 #include <cstring>
 #include <memory>
 
-#include "resources/hand.inc"
-#include "ui/x11_pointer_crop.h"
+#include "floor_hand.h"
 
 namespace {
 
 struct DisplayCloser {
   void operator()(Display* d) const noexcept { XCloseDisplay(d); }
 };
-
-void ShowHand(Display* d, Window w) {
-  const veskaro::art::HandImage& hand = veskaro::art::kHands[0];
-  const veskaro::PointerBitmap cut = veskaro::CropToOpaque(
-      veskaro::SquareBitmap(hand.size, hand.hotX, hand.hotY, hand.bits, hand.maskBits));
-  const auto bitmap = [&](const std::vector<unsigned char>& bits) {
-    return XCreateBitmapFromData(d, w, reinterpret_cast<const char*>(bits.data()),
-                                 static_cast<unsigned>(cut.width),
-                                 static_cast<unsigned>(cut.height));
-  };
-  const Pixmap source = bitmap(cut.bits), mask = bitmap(cut.mask);
-  XColor black{}, white{};
-  white.red = white.green = white.blue = 0xFFFF;
-  XDefineCursor(d, w,
-                XCreatePixmapCursor(d, source, mask, &black, &white,
-                                    static_cast<unsigned>(cut.hotX),
-                                    static_cast<unsigned>(cut.hotY)));
-}
 
 }  // namespace
 
@@ -57,7 +38,7 @@ int main(int argc, char** argv) {
                     InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attributes);
   const int sentinelX = std::atoi(argv[5]), sentinelY = std::atoi(argv[6]);
   const GC gc = DefaultGC(d, DefaultScreen(d));
-  if (argc == 8) ShowHand(d, w);
+  if (argc == 8) XDefineCursor(d, w, MakeProgramHand(d, w));
   XMapWindow(d, w);
   for (;;) {
     XEvent event;

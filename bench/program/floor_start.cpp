@@ -17,9 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "resources/hand.inc"
+#include "floor_hand.h"
 #include "resources/icons.inc"
-#include "ui/x11_pointer_crop.h"
 
 namespace {
 
@@ -76,18 +75,7 @@ void Dress(Display* d, Window w) {
   XChangeProperty(d, w, XInternAtom(d, "_NET_WM_ICON", False), XA_CARDINAL, 32,
                   PropModeReplace, reinterpret_cast<const unsigned char*>(icon.data()),
                   static_cast<int>(icon.size()));
-  const veskaro::art::HandImage& hand = veskaro::art::kHands[0];
-  const veskaro::PointerBitmap cut = veskaro::CropToOpaque(
-      veskaro::SquareBitmap(hand.size, hand.hotX, hand.hotY, hand.bits, hand.maskBits));
-  const auto bitmap = [&](const std::vector<unsigned char>& bits) {
-    return XCreateBitmapFromData(d, w, reinterpret_cast<const char*>(bits.data()),
-                                 static_cast<unsigned>(cut.width),
-                                 static_cast<unsigned>(cut.height));
-  };
-  XColor black{}, white{};
-  white.red = white.green = white.blue = 0xFFFF;
-  XCreatePixmapCursor(d, bitmap(cut.bits), bitmap(cut.mask), &black, &white,
-                      static_cast<unsigned>(cut.hotX), static_cast<unsigned>(cut.hotY));
+  MakeProgramHand(d, w);
   XDefineCursor(d, w, XCreateFontCursor(d, XC_left_ptr));
 }
 
