@@ -28,6 +28,8 @@ load() {
 
 start() {
   local screen=${1:-1024x768}
+  # A session left by a run that never stopped it would keep its Xvfb.
+  stop
   rm -rf "$state"
   mkdir -p "$state"
   veskaro_wine_use_prefix e2e "$state"
@@ -72,7 +74,7 @@ dpi() {
 }
 
 stop() {
-  [ -f "$state/session.env" ] || exit 0
+  [ -f "$state/session.env" ] || return 0
   WINEPREFIX=$(sed -n 's/^WINEPREFIX=//p' "$state/session.env")
   export WINEPREFIX
   "$VESKARO_WINESERVER" -k 2>/dev/null || true
