@@ -18,13 +18,14 @@ import re
 import struct
 import subprocess
 import sys
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 WINE_ENV = os.path.join(HERE, "../win32/wine-env.sh")
+sys.path.insert(0, os.path.join(HERE, "../win32"))
+from e2e_test import TIMEOUT, TITLE, Failure, check, wait_for  # noqa: E402
+
 LICENCE = os.path.join(HERE, "../../LICENSE")
 WINE = "/usr/lib/wine/wine64"
-TITLE = "Veskaro 动画录制"
 VERSION, LATER = "1.0.0", "1.0.1"
 PUBLISHER = "The Veskaro developers"
 INSTALLED = r"C:\Program Files\Veskaro"
@@ -34,25 +35,6 @@ START_MENUS = [  # the machine's and the user's; Wine puts even per-machine ones
 ]
 UNINSTALL = r"HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall"
 PRODUCTS = r"HKEY_LOCAL_MACHINE\Software\Classes\Installer\Products"
-TIMEOUT = 30  # seconds; only ever ends a wait that would hang
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def wait_for(what, probe, timeout=TIMEOUT):
-    end = time.monotonic() + timeout
-    while not (value := probe()):
-        if time.monotonic() > end:
-            raise Failure(f"timed out waiting for {what}")
-        time.sleep(0.1)
-    return value
 
 
 def packed(guid):
