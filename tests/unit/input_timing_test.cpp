@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ui/x11_double_click.h"
+#include "ui/x11_show_pace.h"
 #include "ui/x11_tick_schedule.h"
 
 namespace veskaro {
@@ -143,6 +144,52 @@ TEST(TickScheduleTest, StoppedNeverTicks) {
   EXPECT_FALSE(ticks.running());
   EXPECT_FALSE(ticks.TakeDue(1'000 * kMs));
 }
+
+// Copies asked for at the given moments (ms): which went, and how long each
+// one held back had to wait.
+struct PaceCase {
+  const char* name;
+  std::vector<std::int64_t> askedAt;
+  std::vector<bool> went;
+  std::vector<std::int64_t> waitNs;  // DueIn at each ask
+};
+
+class ShowPaceTest : public ::testing::TestWithParam<PaceCase> {};
+
+TEST_P(ShowPaceTest, CopiesAtMostOnceAPeriod) {
+  const PaceCase& c = GetParam();
+  ShowPace pace;
+  for (std::size_t i = 0; i < c.askedAt.size(); ++i) {
+    const std::int64_t now = c.askedAt[i] * 1'000'000;
+    EXPECT_EQ(pace.DueIn(now), c.waitNs[i]) << "ask " << i;
+    EXPECT_EQ(pace.TakeDue(now), c.went[i]) << "ask " << i;
+  }
+}
+
+constexpr std::int64_t kP = ShowPace::kPeriod;
+
+INSTANTIATE_TEST_SUITE_P(
+    Asks, ShowPaceTest,
+    ::testing::Values(
+        // The clock may start anywhere, even at 0 or below it.
+        PaceCase{"FirstGoesAtOnceAtTimeZero", {0}, {true}, {0}},
+        PaceCase{"FirstGoesAtOnceBeforeTimeZero",
+                 {-100, -100 + kP / 1'000'000 - 1},
+                 {true, false},
+                 {0, 1'000'000}},
+        PaceCase{"AfterAQuietSpellAtOnce", {10, 500}, {true, true}, {0, 0}},
+        PaceCase{"WithinThePeriodHeldBack",
+                 {10, 11, 13},
+                 {true, false, false},
+                 {0, kP - 1'000'000, kP - 3'000'000}},
+        PaceCase{"AWholePeriodOnGoes", {10, 10 + kP / 1'000'000}, {true, true}, {0, 0}},
+        // A held-back ask is no copy: the period counts from the last that went.
+        PaceCase{"StreamGoesOnceAPeriod",
+                 {0, 1, 2, 3, 4, 5, 6, 7, 8},
+                 {true, false, false, false, true, false, false, false, true},
+                 {0, kP - 1'000'000, kP - 2'000'000, kP - 3'000'000, 0, kP - 1'000'000,
+                  kP - 2'000'000, kP - 3'000'000, 0}}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace veskaro

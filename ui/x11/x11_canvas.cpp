@@ -92,15 +92,24 @@ void Canvas::DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2,
 
 // The server rasterises a wide round-capped line once; copying its box onto
 // the window costs it less than drawing the line again, and one copy for all
-// the lines of a batch of moves touches the pointer's sprite once, not at
+// the lines drawn since the last touches the pointer's sprite once, not at
 // every move.
-void Canvas::Show() {
+void Canvas::Show(std::int64_t now) {
+  if (ShowDueIn(now) == 0 && pace_.TakeDue(now)) ShowNow();
+}
+
+void Canvas::ShowNow() {
   if (!window_ || unshownRight_ <= unshownLeft_) return;
   XCopyArea(display_, picture_.get(), window_.get(), copier_.get(), unshownLeft_,
             unshownTop_, static_cast<unsigned>(unshownRight_ - unshownLeft_),
             static_cast<unsigned>(unshownBottom_ - unshownTop_), unshownLeft_,
             unshownTop_);
   unshownRight_ = unshownLeft_;
+}
+
+std::int64_t Canvas::ShowDueIn(std::int64_t now) const {
+  if (!window_ || unshownRight_ <= unshownLeft_) return -1;
+  return pace_.DueIn(now);
 }
 
 void Canvas::Clear() {

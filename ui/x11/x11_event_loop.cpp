@@ -59,7 +59,7 @@ void TakeNewestMove(Display* display, XMotionEvent& move) {
 
 void DrainEvents(Display* display, EventSink& sink) {
   while (!sink.Finished()) {
-    // Xlib reads the connection in batches: one copy to the screen a batch.
+    // Xlib reads the connection in batches: at most one copy to the screen a batch.
     if (XEventsQueued(display, QueuedAlready) == 0) {
       sink.Show();
       if (XPending(display) == 0) return;

@@ -19,7 +19,7 @@ class EventSink {
   virtual void Tick() = 0;
   virtual bool Finished() const = 0;
   // Puts on screen what the events read so far drew, before the loop reads
-  // or waits for more.
+  // or waits for more; what it holds back for later, AddWaits wakes for.
   virtual void Show() = 0;
   // Once the waiting events are handled, outside any handler.
   virtual void Settle() {}

@@ -85,7 +85,8 @@ class X11Platform final : public Platform, public EventSink {
   void ShowFatalBox(std::string_view caption, std::string_view text) override {
     WriteToErrorOutput(text);
     if (!connection_) return;
-    Show();  // the drawing so far stays visible behind the box
+    // The drawing so far stays visible behind the box.
+    if (form_) form_->canvas().ShowNow();
     connection_->ReportHeldKeysAsPresses();
     RunFatalBox(*connection_, EnsureResources().palette(), desktop_.scale, caption, text,
                 [this](XEvent& e) {
@@ -138,7 +139,7 @@ class X11Platform final : public Platform, public EventSink {
   }
   bool Finished() const override { return finished_; }
   void Show() override {
-    if (form_) form_->canvas().Show();
+    if (form_) form_->canvas().Show(MonotonicNow());
   }
   // Accessibility comes a while after the first paint of every control, so
   // that neither start-up nor the activation that follows it waits for the
@@ -154,8 +155,10 @@ class X11Platform final : public Platform, public EventSink {
   }
   void AddWaits(std::vector<pollfd>& fds, std::int64_t& limit) override {
     if (accessibility_) accessibility_->AddWaits(fds, limit);
-    const std::int64_t due = AccessibilityDueIn();
-    if (due >= 0 && (limit < 0 || due < limit)) limit = due;
+    for (const std::int64_t due :
+         {AccessibilityDueIn(), form_ ? form_->canvas().ShowDueIn(MonotonicNow()) : -1}) {
+      if (due >= 0 && (limit < 0 || due < limit)) limit = due;
+    }
   }
   void AfterWait(std::span<const pollfd> fds) override {
     if (accessibility_ && events_ != nullptr) accessibility_->AfterWait(fds, *events_);
