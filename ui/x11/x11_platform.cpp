@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <set>
 #include <string>
+#include <vector>
 
 #include "ui/platform.h"
 #include "ui/timer.h"
@@ -65,7 +65,7 @@ class X11Platform final : public Platform, public EventSink {
       return false;
     }
     for (const ControlEntry& c : kWindowDescription.controls) {
-      if (c.visible && c.kind != ControlKind::Timer) unpainted_.insert(c.id);
+      if (c.visible && c.kind != ControlKind::Timer) unpainted_.push_back(c.id);
     }
     timer_.OnWindowCreated();
     return true;
@@ -174,7 +174,7 @@ class X11Platform final : public Platform, public EventSink {
   void NotePaint(Window window) {
     if (unpainted_.empty()) return;
     for (const ControlEntry& c : kWindowDescription.controls) {
-      if (c.visible && form_->WindowOf(c.id) == window) unpainted_.erase(c.id);
+      if (c.visible && form_->WindowOf(c.id) == window) std::erase(unpainted_, c.id);
     }
     if (unpainted_.empty()) paintedAt_ = MonotonicNow();
   }
@@ -205,7 +205,7 @@ class X11Platform final : public Platform, public EventSink {
   EventDispatcher* events_ = nullptr;
   bool finished_ = false;
   static constexpr std::int64_t kAccessibilityDelay = 100'000'000;  // ns
-  std::set<ControlId> unpainted_;
+  std::vector<ControlId> unpainted_;
   std::int64_t paintedAt_ = -1;
   bool finishedStart_ = false;
   bool accessibilityAsked_ = false;
