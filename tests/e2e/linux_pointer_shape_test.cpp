@@ -29,10 +29,17 @@ class PointerShapeTest : public ProgramTestWithParam<PlaceCase> {};
 
 TEST_P(PointerShapeTest, IsTheHandOverTheCanvasOnly) {
   Session& s = Start();
-  // The arrow as the window's background shows it, for comparison.
+  // The desktop's pointer, and then the arrow as the window's background
+  // shows it, for comparison. The windows take their pointers only after
+  // their first paint, and until then show the desktop's.
+  s.input().MoveTo(s.FromClient({-100, 100}));
+  const PointerImage desktop = CurrentCursor(s.x());
   s.input().MoveTo(s.FromClient({10, 10}));
   PointerImage arrow;
-  ASSERT_TRUE(WaitUntil([&] { return !IsHand(arrow = CurrentCursor(s.x())); }));
+  ASSERT_TRUE(WaitUntil([&] {
+    arrow = CurrentCursor(s.x());
+    return !IsHand(arrow) && !(arrow == desktop);
+  })) << "the window never showed a pointer of its own";
   s.input().MoveTo(s.FromClient(GetParam().client));
   PointerImage seen;
   const auto matches = [&] {
