@@ -119,6 +119,13 @@ struct WindowDescription {
     }
     return controls.back();  // unreachable for the declared ids
   }
+  // The settings of a declared button; null for any other control.
+  constexpr const ButtonSettings* Button(ControlId id) const {
+    for (const ButtonSettings& b : buttons) {
+      if (b.id == id) return &b;
+    }
+    return nullptr;
+  }
 };
 
 namespace declared {

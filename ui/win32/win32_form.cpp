@@ -151,10 +151,7 @@ bool Form::CreateControl(std::size_t index) {
 
 bool Form::CreateButton(std::size_t index) {
   const ControlEntry& entry = description_.controls[index];
-  const ButtonSettings* settings = nullptr;
-  for (const ButtonSettings& b : description_.buttons) {
-    if (b.id == entry.id) settings = &b;
-  }
+  const ButtonSettings* settings = description_.Button(entry.id);
   if (settings == nullptr) return false;
   const Rect r = scale_.ToDevice(entry.rect);
   buttons_[index] = UniqueWindow(CreateWindowExW(

@@ -76,13 +76,6 @@ std::optional<Event> ReleaseEvent(unsigned button) {
   }
 }
 
-bool IsDefaultButton(const WindowDescription& d, ControlId id) {
-  for (const ButtonSettings& b : d.buttons) {
-    if (b.id == id) return b.defaultButton;
-  }
-  return false;
-}
-
 // Focus changes that come from keyboard grabs, or that only follow the
 // pointer, leave the window's activation as it was.
 bool ChangesActivation(const XFocusChangeEvent& event) {
@@ -107,10 +100,11 @@ Form::Form(const Connection& connection, Resources& resources, EventDispatcher& 
   // X puts each new child on top, so the first declared is made last.
   for (auto c = description_.controls.rbegin(); c != description_.controls.rend(); ++c) {
     if (c->kind != ControlKind::Button) continue;
+    const ButtonSettings* settings = description_.Button(c->id);
     buttons_.push_back(
         {c->id, PushButton(connection, resources.palette(), style, main_.window(),
                            scale_.ToDevice(c->rect), c->caption,
-                           IsDefaultButton(description_, c->id))});
+                           settings != nullptr && settings->defaultButton)});
   }
   XMapSubwindows(connection.display(), main_.window());
   main_.Place();
