@@ -68,4 +68,20 @@ class Connection {
   mutable bool heldKeysAsPresses_ = false;  // a setting of the server's, asked once
 };
 
+// While it lives, protocol errors are neither counted nor fatal: for
+// requests about another client's windows, which may be gone or never have
+// been. It first collects the errors of the program's own earlier requests,
+// so that those still count; its requests must be round trips, whose errors
+// have come in once they return.
+class ForeignReads {
+ public:
+  explicit ForeignReads(Display* display);
+  ~ForeignReads();
+  ForeignReads(const ForeignReads&) = delete;
+  ForeignReads& operator=(const ForeignReads&) = delete;
+
+ private:
+  int (*counting_)(Display*, XErrorEvent*);
+};
+
 }  // namespace veskaro::x11
