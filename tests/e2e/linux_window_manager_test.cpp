@@ -2,7 +2,7 @@
 // maximised, neither by its hints nor through openbox; it shows its icon;
 // and a replay goes on while it is minimised and restored. A manager that has
 // died, or what another client left on the root, does not keep the program
-// from starting on its own.
+// from starting on its own; a manager that comes later takes the window on.
 // clang-format off
 // gtest before Xlib, whose None macro would break gtest's own None.
 #include <gtest/gtest.h>
@@ -414,6 +414,53 @@ INSTANTIATE_TEST_SUITE_P(
         TracesCase{"CheckOfWrongType", Traces::CheckOfWrongType, Named::Other},
         TracesCase{"CheckOfWrongSize", Traces::CheckOfWrongSize, Named::Other}),
     [](const auto& info) { return info.param.name; });
+
+// --- a manager that starts after the program ----------------------------------------
+
+// Whether openbox shows the window inside a frame of its own whose corner
+// stands where the window stood: with NorthWest gravity it goes there.
+bool FramedAt(const XDisplay& x, Window window, const Rect& before) {
+  Window root = None, parent = None, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(x.get(), window, &root, &parent, &children, &count)) return false;
+  if (children != nullptr) XFree(children);
+  const std::optional<FrameExtents> f = NetFrameExtents(x, window);
+  const std::optional<Rect> client = RootRect(x, window);
+  return parent != root && f && f->top > 0 && IsShown(x, window) && client &&
+         client->x == before.x + f->left && client->y == before.y + f->top;
+}
+
+struct LateCase {
+  std::string name;
+  bool endedBefore;  // whether an openbox ran and was ended before the program
+  friend std::ostream& operator<<(std::ostream& out, const LateCase& c) {
+    return out << c.name;
+  }
+};
+
+using LateManagerTest = ProgramTestWithParam<LateCase>;
+
+TEST_P(LateManagerTest, FramesTheRunningWindowWhichStaysUsable) {
+  SessionOptions options;
+  if (GetParam().endedBefore) {
+    options.manager = WindowManager::Openbox;
+    options.beforeStart = [](XvfbServer& server, XDisplay&) { server.EndOpenbox(); };
+  }
+  Session& s = Start(options);
+  const Rect before = s.ClientOnScreen();
+  s.server().StartOpenbox();
+  ASSERT_TRUE(WaitUntil([&] { return FramedAt(s.x(), s.mainWindow(), before); }))
+      << "openbox never framed the window where it stood";
+  // Until the program repaints it, the canvas in the new frame may show anything.
+  ASSERT_TRUE(WaitUntil([&] { return s.CaptureCanvas().All(kWhite); }))
+      << "the canvas never showed white in the frame";
+  ExpectFullyWorking(s, pen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Manager, LateManagerTest,
+                         ::testing::Values(LateCase{"OnBareDisplay", false},
+                                           LateCase{"AfterOneEnded", true}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace veskaro::e2e
