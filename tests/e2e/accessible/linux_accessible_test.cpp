@@ -66,6 +66,14 @@ Path Zigzag() {
   return path;
 }
 
+// Quirk: the bridge keeps a little of each key that it hands on in vain (to
+// a listener that does not answer, or over a bus that has gone); the runs
+// that do so are told, with full stacks that show the bridge.
+const SessionOptions kBridgeLeaksKeys{
+    .environment = {
+        {"ASAN_OPTIONS", "fast_unwind_on_malloc=0"},
+        {"LSAN_OPTIONS", "print_suppressions=0:suppressions=" VESKARO_BRIDGE_LEAKS}}};
+
 // A screen reader's keystroke listener, in a process of its own so that the
 // test can stop it: then it never answers.
 class KeyListener {
@@ -433,16 +441,17 @@ TEST_F(AccessibleTest, AConsumedKeyIsNotActedOn) {
   EndWithEsc();
 }
 
-// A listener that never answers holds a key only as long as the registry
-// waits for it; the program then acts on it as if nobody had consumed it.
+// A listener that never answers holds each key only as long as the bridge
+// waits for the answer (half a second); the program then acts on the key as
+// if nobody had consumed it.
 TEST_F(AccessibleTest, AListenerThatNeverAnswersLosesNoKey) {
-  StartAccessible();
+  StartAccessible(kBridgeLeaksKeys);
   KeyListener listener({XK_space});
   Session& s = session();
   pen().Stroke(Zigzag());
   listener.Stop();
   s.input().Tap(XK_space);  // on "clear", which has the focus
-  // The press and the release each wait for the registry to give up.
+  // The press and the release each wait for the bridge to give up.
   EXPECT_TRUE(WaitUntil([&] { return s.CaptureCanvas().All(kWhite); }, 3 * kPatience))
       << "the key was lost";
   EndWithEsc();
@@ -477,7 +486,7 @@ TEST_F(AccessibleTest, NothingIsAnnouncedOnceShutDownBegins) {
 // Last, as the bus stays dead for the tests that a whole run of this file
 // would run after it in the same session.
 TEST_F(AccessibleTest, ProgramGoesOnWhenTheAccessibilityBusDies) {
-  StartAccessible();
+  StartAccessible(kBridgeLeaksKeys);
   ASSERT_EQ(kill(AccessibilityBusProcess(), SIGKILL), 0);
   pen().Stroke(Zigzag());
   const Image drawn = session().CaptureCanvas();
