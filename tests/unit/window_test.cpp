@@ -10,7 +10,7 @@
 #include "ui/keys.h"
 #include "ui/start_position.h"
 #include "ui/window_description.h"
-#include "ui/x11_window_state.h"
+#include "ui/x11/x11_window_state.h"
 
 namespace veskaro {
 namespace {
@@ -237,7 +237,7 @@ TEST(InitialWindowStateTest, OneAtomPerFlippedSetting) {
     bool showInTaskbar, alwaysOnTop;
     std::vector<long> expected;
   };
-  const WindowStateAtoms atoms{.skipTaskbar = 301, .above = 302};
+  const x11::WindowStateAtoms atoms{.skipTaskbar = 301, .above = 302};
   const Case cases[] = {
       {true, false, {}},
       {false, false, {301}},

@@ -10,8 +10,8 @@
 #include "ui/start_position.h"
 #include "ui/x11/x11_clock.h"
 #include "ui/x11/x11_window_hints.h"
+#include "ui/x11/x11_window_state.h"
 #include "ui/x11/x11_xlib.h"
-#include "ui/x11_window_state.h"
 
 namespace veskaro::x11 {
 

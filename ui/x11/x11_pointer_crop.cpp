@@ -1,8 +1,8 @@
-#include "ui/x11_pointer_crop.h"
+#include "ui/x11/x11_pointer_crop.h"
 
 #include <algorithm>
 
-namespace veskaro {
+namespace veskaro::x11 {
 
 namespace {
 
@@ -51,4 +51,4 @@ PointerBitmap CropToOpaque(const PointerBitmap& full) {
   return cut;
 }
 
-}  // namespace veskaro
+}  // namespace veskaro::x11

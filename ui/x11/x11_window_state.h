@@ -4,7 +4,7 @@
 
 #include "ui/window_description.h"
 
-namespace veskaro {
+namespace veskaro::x11 {
 
 // The atoms of the two _NET_WM_STATE values that the settings ask for, as
 // the X11 backend interned them.
@@ -23,4 +23,4 @@ inline std::vector<long> InitialWindowState(const WindowSettings& w,
   return state;
 }
 
-}  // namespace veskaro
+}  // namespace veskaro::x11

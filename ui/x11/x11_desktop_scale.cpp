@@ -1,10 +1,10 @@
-#include "ui/x11_desktop_scale.h"
+#include "ui/x11/x11_desktop_scale.h"
 
 #include <algorithm>
 
-#include "ui/x11_xsettings_parse.h"
+#include "ui/x11/x11_xsettings_parse.h"
 
-namespace veskaro {
+namespace veskaro::x11 {
 
 namespace {
 
@@ -79,4 +79,4 @@ Scale DesktopScale(std::string_view resources, std::span<const std::uint8_t> xse
   return published ? Scale::FromDpi1024(*published) : Scale{};
 }
 
-}  // namespace veskaro
+}  // namespace veskaro::x11

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace veskaro {
+namespace veskaro::x11 {
 
 // A black-and-white pointer picture as X bitmaps take it: rows padded to
 // whole bytes, the leftmost pixel in the lowest bit.
@@ -22,4 +22,4 @@ PointerBitmap SquareBitmap(std::int32_t size, std::int32_t hotX, std::int32_t ho
 // transparent margin would cost it work at every move and show nothing.
 PointerBitmap CropToOpaque(const PointerBitmap& full);
 
-}  // namespace veskaro
+}  // namespace veskaro::x11

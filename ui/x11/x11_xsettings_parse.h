@@ -6,9 +6,9 @@
 #include <span>
 #include <string_view>
 
-#include "ui/x11_double_click.h"
+#include "ui/double_click.h"
 
-namespace veskaro {
+namespace veskaro::x11 {
 
 // Reads the blob that an XSETTINGS manager publishes (byte order, serial,
 // count, then typed name/value records padded to 4 bytes).
@@ -101,4 +101,4 @@ inline DoubleClickSettings DoubleClickSettingsFrom(
   return settings;
 }
 
-}  // namespace veskaro
+}  // namespace veskaro::x11

@@ -1,4 +1,4 @@
-#include "ui/x11_tick_schedule.h"
+#include "ui/tick_schedule.h"
 
 #include <algorithm>
 

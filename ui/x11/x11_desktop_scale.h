@@ -7,7 +7,7 @@
 
 #include "ui/scale.h"
 
-namespace veskaro {
+namespace veskaro::x11 {
 
 // The value of `Xft.dpi` (or `Xft*dpi`) in X resource text, as xrdb leaves
 // it in RESOURCE_MANAGER, in 1024ths of a DPI; the last entry wins. None when
@@ -19,4 +19,4 @@ std::optional<std::int64_t> XftDpi1024(std::string_view resources);
 // XSETTINGS `Xft/DPI` (already in 1024ths) where usable, else 96 DPI.
 Scale DesktopScale(std::string_view resources, std::span<const std::uint8_t> xsettings);
 
-}  // namespace veskaro
+}  // namespace veskaro::x11

@@ -1,4 +1,4 @@
-#include "ui/x11_double_click.h"
+#include "ui/double_click.h"
 
 #include <cstdlib>
 
