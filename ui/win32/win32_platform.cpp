@@ -1,9 +1,10 @@
+#include "ui/win32/win32_platform.h"
+
 #include <windows.h>
 
 #include <memory>
 #include <optional>
 
-#include "ui/platform.h"
 #include "ui/win32/win32_dpi.h"
 #include "ui/win32/win32_form.h"
 #include "ui/win32/win32_handles.h"
@@ -134,8 +135,8 @@ void Win32Platform::SetTimerPeriod(std::int32_t ms) {
 
 namespace veskaro {
 
-std::unique_ptr<Platform> CreatePlatform() {
-  return std::make_unique<win32::Win32Platform>(GetModuleHandleW(nullptr));
+PlatformStart CreateWin32Platform() {
+  return {std::make_unique<win32::Win32Platform>(GetModuleHandleW(nullptr)), {}};
 }
 
 }  // namespace veskaro
