@@ -23,7 +23,7 @@ std::vector<std::string> SplitLines(std::string_view text) {
     if (c == '\n') {
       lines.push_back(line);
       line.clear();
-    } else if (c != '\r') {
+    } else {
       line += c;
     }
   }

@@ -25,14 +25,8 @@ namespace veskaro::x11 {
 
 namespace {
 
-// The fatal text, as the terminal wants it: without the carriage returns
-// the box's text carries for Windows.
 void WriteToErrorOutput(std::string_view text) {
-  std::string plain;
-  for (const char c : text) {
-    if (c != '\r') plain += c;
-  }
-  std::fputs(plain.c_str(), stderr);
+  std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);
 }
 
