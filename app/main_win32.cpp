@@ -2,11 +2,11 @@
 #include <windows.h>
 
 #include "app/lifecycle.h"
-#include "recorder/process_heap.h"
 #include "ui/win32/win32_platform.h"
+#include "ui/win32/win32_process_heap.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  veskaro::ProcessHeap heap;
+  veskaro::win32::ProcessHeap heap;
   const veskaro::PlatformStart start = veskaro::CreateWin32Platform();
   const int code = veskaro::RunProgram(*start.platform, heap);
   start.platform->ExitProcess(code);

@@ -1,6 +1,6 @@
-#include "recorder/process_heap.h"
+#include "ui/win32/win32_process_heap.h"
 
-namespace veskaro {
+namespace veskaro::win32 {
 
 void* ProcessHeap::Allocate(std::size_t bytes) noexcept {
   return HeapAlloc(heap_, 0, bytes);
@@ -16,4 +16,4 @@ void ProcessHeap::Free(void* block) noexcept {
   if (block != nullptr) HeapFree(heap_, 0, block);
 }
 
-}  // namespace veskaro
+}  // namespace veskaro::win32

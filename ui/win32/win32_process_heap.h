@@ -4,7 +4,7 @@
 
 #include "recorder/memory.h"
 
-namespace veskaro {
+namespace veskaro::win32 {
 
 // The recorder's memory from the process's default heap.
 class ProcessHeap final : public HeapPort {
@@ -19,4 +19,4 @@ class ProcessHeap final : public HeapPort {
   HANDLE heap_;  // the process's own heap: never destroyed
 };
 
-}  // namespace veskaro
+}  // namespace veskaro::win32
