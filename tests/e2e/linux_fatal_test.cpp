@@ -11,7 +11,7 @@
 #include "tests/e2e/harness/ink.h"
 #include "tests/e2e/harness/layout.h"
 #include "tests/e2e/harness/program_test.h"
-#include "tests/e2e/harness/windows.h"
+#include "tests/e2e/harness/x_windows.h"
 
 namespace veskaro::e2e {
 namespace {

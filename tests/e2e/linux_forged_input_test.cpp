@@ -10,7 +10,7 @@
 #include "tests/e2e/harness/layout.h"
 #include "tests/e2e/harness/outcome.h"
 #include "tests/e2e/harness/program_test.h"
-#include "tests/e2e/harness/windows.h"
+#include "tests/e2e/harness/x_windows.h"
 
 namespace veskaro::e2e {
 namespace {

@@ -15,7 +15,7 @@
 #include "tests/e2e/harness/pen.h"
 #include "tests/e2e/harness/program_test.h"
 #include "tests/e2e/harness/wait.h"
-#include "tests/e2e/harness/windows.h"
+#include "tests/e2e/harness/x_windows.h"
 
 namespace veskaro::e2e {
 namespace {

@@ -8,9 +8,9 @@
 #include "tests/e2e/harness/layout.h"
 #include "tests/e2e/harness/program_process.h"
 #include "tests/e2e/harness/program_test.h"
-#include "tests/e2e/harness/replay_watch.h"
-#include "tests/e2e/harness/windows.h"
 #include "tests/e2e/harness/program_window.h"
+#include "tests/e2e/harness/replay_watch.h"
+#include "tests/e2e/harness/x_windows.h"
 
 namespace veskaro::e2e::stress {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "tests/e2e/harness/layout.h"
-#include "tests/e2e/harness/windows.h"
+#include "tests/e2e/harness/x_windows.h"
 
 namespace veskaro::e2e {
 

@@ -7,7 +7,7 @@
 
 #include "tests/e2e/harness/layout.h"
 #include "tests/e2e/harness/wait.h"
-#include "tests/e2e/harness/windows.h"
+#include "tests/e2e/harness/x_windows.h"
 
 namespace veskaro::e2e {
 

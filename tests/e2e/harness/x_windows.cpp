@@ -1,4 +1,4 @@
-#include "tests/e2e/harness/windows.h"
+#include "tests/e2e/harness/x_windows.h"
 
 #include <X11/Xutil.h>
 
