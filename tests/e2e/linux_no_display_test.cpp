@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/e2e/harness/program_process.h"
+#include "tests/support/program_process.h"
 
 namespace veskaro::e2e {
 namespace {

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "tests/e2e/harness/cursor.h"
-#include "tests/e2e/harness/layout.h"
 #include "tests/e2e/harness/program_test.h"
+#include "tests/support/cursor.h"
+#include "tests/support/layout.h"
 
 namespace veskaro::e2e {
 namespace {

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "tests/e2e/harness/ink.h"
-#include "tests/e2e/harness/layout.h"
 #include "tests/e2e/harness/outcome.h"
 #include "tests/e2e/harness/program_test.h"
+#include "tests/support/ink.h"
+#include "tests/support/layout.h"
 
 namespace veskaro::e2e {
 namespace {

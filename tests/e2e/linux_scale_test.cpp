@@ -8,14 +8,14 @@
 #include <algorithm>
 #include <string>
 
-#include "tests/e2e/harness/cursor.h"
-#include "tests/e2e/harness/ink.h"
-#include "tests/e2e/harness/layout.h"
 #include "tests/e2e/harness/outcome.h"
-#include "tests/e2e/harness/pen.h"
 #include "tests/e2e/harness/program_test.h"
-#include "tests/e2e/harness/wait.h"
-#include "tests/e2e/harness/x_windows.h"
+#include "tests/support/cursor.h"
+#include "tests/support/ink.h"
+#include "tests/support/layout.h"
+#include "tests/support/pen.h"
+#include "tests/support/wait.h"
+#include "tests/support/x_windows.h"
 
 namespace veskaro::e2e {
 namespace {

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/harness/ink.h"
-#include "tests/e2e/harness/layout.h"
-#include "tests/e2e/harness/manager_requests.h"
 #include "tests/e2e/harness/program_test.h"
-#include "tests/e2e/harness/x_windows.h"
+#include "tests/support/ink.h"
+#include "tests/support/layout.h"
+#include "tests/support/manager_requests.h"
+#include "tests/support/x_windows.h"
 
 namespace veskaro::e2e {
 namespace {
