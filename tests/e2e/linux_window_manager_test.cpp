@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/harness/named_case.h"
 #include "tests/e2e/harness/program_test.h"
 #include "tests/support/ink.h"
 #include "tests/support/layout.h"
@@ -79,12 +80,8 @@ TEST_F(HintsTest, NormalHintsFixTheSizeAndMotifHintsOfferNoResizeOrMaximise) {
 
 enum class Attempt { AltRightDrag, PagerResize, PagerMaximise, TitleDoubleClick };
 
-struct AttemptCase {
-  std::string name;
+struct AttemptCase : NamedCase {
   Attempt attempt;
-  friend std::ostream& operator<<(std::ostream& out, const AttemptCase& c) {
-    return out << c.name;
-  }
 };
 
 class ResizeTest : public ProgramTestWithParam<AttemptCase> {
@@ -166,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AttemptCase{"PagerResize", Attempt::PagerResize},
                       AttemptCase{"PagerMaximise", Attempt::PagerMaximise},
                       AttemptCase{"TitleDoubleClick", Attempt::TitleDoubleClick}),
-    [](const auto& info) { return info.param.name; });
+    CaseName());
 
 // --- the icon ----------------------------------------------------------------------
 
