@@ -8,14 +8,14 @@
 
 namespace veskaro {
 
-// Lines end in CR LF because the Windows box shows the text as it is; the
-// X11 backend strips the CRs before writing it to the error output.
+// Lines end in a line feed; a platform whose box wants other line ends
+// makes them itself.
 std::string FatalErrorText(std::string_view message) {
-  std::string text = "运行时出错!\r\n\r\n";
+  std::string text = "运行时出错!\n\n";
   if (!message.empty()) {
     text += "错误信息：";
     text += message;
-    text += "\r\n";
+    text += "\n";
   }
   return text;
 }

@@ -2,13 +2,13 @@
 #include <windows.h>
 
 #include "app/lifecycle.h"
-#include "recorder/process_heap.h"
-#include "ui/platform.h"
+#include "ui/win32/win32_platform.h"
+#include "ui/win32/win32_process_heap.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  veskaro::ProcessHeap heap;
-  const std::unique_ptr<veskaro::Platform> platform = veskaro::CreatePlatform();
-  const int code = veskaro::RunProgram(*platform, heap);
-  platform->ExitProcess(code);
+  veskaro::win32::ProcessHeap heap;
+  const veskaro::PlatformStart start = veskaro::CreateWin32Platform();
+  const int code = veskaro::RunProgram(*start.platform, heap);
+  start.platform->ExitProcess(code);
   return code;  // not reached: the platform ends the process
 }

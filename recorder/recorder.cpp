@@ -42,7 +42,7 @@ void Recorder::OnPlayClicked() {
   playPosition_ = 0;
   mode_ = RecorderMode::Playing;
   screen_.ClearCanvas();
-  screen_.SetTimerPeriod(PLAYBACK_PERIOD_MS);
+  screen_.SetTimerPeriod(kPlaybackPeriodMs);
 }
 
 void Recorder::OnClearClicked() {

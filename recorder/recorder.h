@@ -12,7 +12,7 @@ namespace veskaro {
 
 enum class RecorderMode : std::int32_t { Playing = 0, Ready = 1, Drawing = 2 };
 
-inline constexpr std::int32_t PLAYBACK_PERIOD_MS = 15;
+inline constexpr std::int32_t kPlaybackPeriodMs = 15;
 
 // The program's state and its seven event handlers. It knows no windows:
 // it is driven by events and draws through the screen port.

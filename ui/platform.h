@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "recorder/memory.h"
@@ -34,9 +35,12 @@ class Platform : public ScreenPort {
   virtual ~Platform() = default;
 };
 
-// The backend the program is built with, its windowing layer up. Null when
-// that layer cannot start; the backend has then said why on the error output.
-// Each backend defines it; the build chooses which.
-std::unique_ptr<Platform> CreatePlatform();
+// What a backend's factory gives: its platform with the windowing layer up,
+// or, when that layer cannot start, no platform and why, as lines for the
+// error output.
+struct PlatformStart {
+  std::unique_ptr<Platform> platform;
+  std::string failure;
+};
 
 }  // namespace veskaro

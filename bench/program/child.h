@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/harness/child_process.h"
-#include "tests/e2e/harness/program_window.h"
+#include "tests/support/child_process.h"
+#include "tests/support/program_window.h"
 
 namespace veskaro::bench {
 

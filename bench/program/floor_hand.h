@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "resources/hand.inc"
-#include "ui/x11_pointer_crop.h"
+#include "ui/x11/x11_pointer_crop.h"
 
 inline Cursor MakeProgramHand(Display* d, Window w) {
   const veskaro::art::HandImage& hand = veskaro::art::kHands[0];
-  const veskaro::PointerBitmap cut = veskaro::CropToOpaque(
-      veskaro::SquareBitmap(hand.size, hand.hotX, hand.hotY, hand.bits, hand.maskBits));
+  const veskaro::x11::PointerBitmap cut =
+      veskaro::x11::CropToOpaque(veskaro::x11::SquareBitmap(
+          hand.size, hand.hotX, hand.hotY, hand.bits, hand.maskBits));
   const auto bitmap = [&](const std::vector<unsigned char>& bits) {
     return XCreateBitmapFromData(d, w, reinterpret_cast<const char*>(bits.data()),
                                  static_cast<unsigned>(cut.width),

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "screen.h"
-#include "tests/e2e/harness/layout.h"
+#include "tests/support/layout.h"
 
 namespace veskaro::bench {
 

@@ -2,9 +2,9 @@
 // are drawn or replayed behind the cover, loses nothing.
 #include <gtest/gtest.h>
 
-#include "tests/e2e/harness/ink.h"
-#include "tests/e2e/harness/layout.h"
 #include "tests/e2e/harness/program_test.h"
+#include "tests/support/ink.h"
+#include "tests/support/layout.h"
 
 namespace veskaro::e2e {
 namespace {

@@ -6,10 +6,10 @@
 #include <sstream>
 #include <string>
 
-#include "tests/e2e/harness/ink.h"
-#include "tests/e2e/harness/layout.h"
 #include "tests/e2e/harness/program_test.h"
-#include "tests/e2e/harness/replay_watch.h"
+#include "tests/support/ink.h"
+#include "tests/support/layout.h"
+#include "tests/support/replay_watch.h"
 
 namespace veskaro::e2e {
 namespace {

@@ -3,11 +3,11 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
-#include "tests/e2e/harness/ink.h"
-#include "tests/e2e/harness/layout.h"
 #include "tests/e2e/harness/outcome.h"
 #include "tests/e2e/harness/program_test.h"
-#include "tests/e2e/harness/windows.h"
+#include "tests/support/ink.h"
+#include "tests/support/layout.h"
+#include "tests/support/x_windows.h"
 
 namespace veskaro::e2e {
 namespace {

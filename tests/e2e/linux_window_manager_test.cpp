@@ -17,12 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/harness/ink.h"
-#include "tests/e2e/harness/layout.h"
-#include "tests/e2e/harness/manager_requests.h"
+#include "tests/e2e/harness/named_case.h"
 #include "tests/e2e/harness/program_test.h"
-#include "tests/e2e/harness/replay_watch.h"
-#include "tests/e2e/harness/windows.h"
+#include "tests/support/ink.h"
+#include "tests/support/layout.h"
+#include "tests/support/manager_requests.h"
+#include "tests/support/replay_watch.h"
+#include "tests/support/x_windows.h"
 
 namespace veskaro::e2e {
 namespace {
@@ -82,12 +83,8 @@ TEST_F(HintsTest, NormalHintsFixTheSizeAndMotifHintsOfferNoResizeOrMaximise) {
 
 enum class Attempt { AltRightDrag, PagerResize, PagerMaximise, TitleDoubleClick };
 
-struct AttemptCase {
-  std::string name;
+struct AttemptCase : NamedCase {
   Attempt attempt;
-  friend std::ostream& operator<<(std::ostream& out, const AttemptCase& c) {
-    return out << c.name;
-  }
 };
 
 class ResizeTest : public ProgramTestWithParam<AttemptCase> {
@@ -169,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AttemptCase{"PagerResize", Attempt::PagerResize},
                       AttemptCase{"PagerMaximise", Attempt::PagerMaximise},
                       AttemptCase{"TitleDoubleClick", Attempt::TitleDoubleClick}),
-    [](const auto& info) { return info.param.name; });
+    CaseName());
 
 // --- the icon ----------------------------------------------------------------------
 
@@ -308,13 +305,9 @@ enum class Traces {
 // What the window that the root names is to the program.
 enum class Named { Other, OwnId, OwnMainWindow };
 
-struct TracesCase {
-  std::string name;
+struct TracesCase : NamedCase {
   Traces traces;
   Named named;
-  friend std::ostream& operator<<(std::ostream& out, const TracesCase& c) {
-    return out << c.name;
-  }
 };
 
 class ManagerTracesTest : public ProgramTestWithParam<TracesCase> {
@@ -413,7 +406,7 @@ INSTANTIATE_TEST_SUITE_P(
         TracesCase{"CheckNamesAnother", Traces::NamesAnother, Named::Other},
         TracesCase{"CheckOfWrongType", Traces::CheckOfWrongType, Named::Other},
         TracesCase{"CheckOfWrongSize", Traces::CheckOfWrongSize, Named::Other}),
-    [](const auto& info) { return info.param.name; });
+    CaseName());
 
 // --- a manager that starts after the program ----------------------------------------
 
@@ -430,12 +423,8 @@ bool FramedAt(const XDisplay& x, Window window, const Rect& before) {
          client->x == before.x + f->left && client->y == before.y + f->top;
 }
 
-struct LateCase {
-  std::string name;
+struct LateCase : NamedCase {
   bool endedBefore;  // whether an openbox ran and was ended before the program
-  friend std::ostream& operator<<(std::ostream& out, const LateCase& c) {
-    return out << c.name;
-  }
 };
 
 using LateManagerTest = ProgramTestWithParam<LateCase>;
@@ -460,7 +449,7 @@ TEST_P(LateManagerTest, FramesTheRunningWindowWhichStaysUsable) {
 INSTANTIATE_TEST_SUITE_P(Manager, LateManagerTest,
                          ::testing::Values(LateCase{"OnBareDisplay", false},
                                            LateCase{"AfterOneEnded", true}),
-                         [](const auto& info) { return info.param.name; });
+                         CaseName());
 
 }  // namespace
 }  // namespace veskaro::e2e

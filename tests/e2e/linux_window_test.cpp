@@ -2,9 +2,9 @@
 // and without a window manager, its titles, and the layout of its client area.
 #include <gtest/gtest.h>
 
-#include "tests/e2e/harness/layout.h"
 #include "tests/e2e/harness/program_test.h"
-#include "tests/e2e/harness/windows.h"
+#include "tests/support/layout.h"
+#include "tests/support/x_windows.h"
 
 namespace veskaro::e2e {
 namespace {

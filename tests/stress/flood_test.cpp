@@ -8,10 +8,10 @@
 #include <chrono>
 #include <cstdio>
 
-#include "tests/e2e/harness/layout.h"
 #include "tests/e2e/harness/program_test.h"
-#include "tests/e2e/harness/replay_watch.h"
-#include "tests/e2e/harness/program_window.h"
+#include "tests/support/layout.h"
+#include "tests/support/program_window.h"
+#include "tests/support/replay_watch.h"
 
 namespace veskaro::e2e::stress {
 namespace {

@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "tests/e2e/harness/layout.h"
-#include "tests/e2e/harness/program_process.h"
 #include "tests/e2e/harness/program_test.h"
-#include "tests/e2e/harness/replay_watch.h"
-#include "tests/e2e/harness/windows.h"
-#include "tests/e2e/harness/program_window.h"
+#include "tests/support/layout.h"
+#include "tests/support/program_process.h"
+#include "tests/support/program_window.h"
+#include "tests/support/replay_watch.h"
+#include "tests/support/x_windows.h"
 
 namespace veskaro::e2e::stress {
 namespace {

@@ -9,13 +9,13 @@
 #include <sstream>
 #include <string>
 
-#include "tests/e2e/harness/layout.h"
-#include "tests/e2e/harness/pen.h"
-#include "tests/e2e/harness/program_process.h"
-#include "tests/e2e/harness/replay_watch.h"
-#include "tests/e2e/harness/temp_dir.h"
-#include "tests/e2e/harness/xvfb_server.h"
-#include "tests/e2e/harness/program_window.h"
+#include "tests/support/layout.h"
+#include "tests/support/pen.h"
+#include "tests/support/program_process.h"
+#include "tests/support/program_window.h"
+#include "tests/support/replay_watch.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/xvfb_server.h"
 
 namespace veskaro::e2e::stress {
 namespace {

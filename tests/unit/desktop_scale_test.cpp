@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "ui/x11_desktop_scale.h"
+#include "ui/x11/x11_desktop_scale.h"
 #include "xsettings_blob.h"
 
-namespace veskaro {
+namespace veskaro::x11 {
 namespace {
 
 struct ResourceCase {
@@ -106,4 +106,4 @@ TEST(DesktopScaleTest, BrokenXSettingsBlobIsNoSetting) {
 }
 
 }  // namespace
-}  // namespace veskaro
+}  // namespace veskaro::x11

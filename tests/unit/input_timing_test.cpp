@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "ui/x11_double_click.h"
-#include "ui/x11_show_pace.h"
-#include "ui/x11_tick_schedule.h"
+#include "ui/double_click.h"
+#include "ui/show_pace.h"
+#include "ui/tick_schedule.h"
 
 namespace veskaro {
 namespace {

@@ -164,10 +164,10 @@ TEST_F(LifecycleTest, NothingReachesTheRecorderAfterTheLoop) {
 TEST_F(LifecycleTest, WindowThatCannotBeMadeIsFatal) {
   platform.createSucceeds = false;
   EXPECT_EQ(Run(), kFatalExitCode);
-  EXPECT_EQ(platform.log,
-            (Log{"pending", "create",
-                 "box 错误: 运行时出错!\r\n\r\n错误信息：载入启动窗口失败\r\n",
-                 "release windows", "release resources, 2 blocks", "exit -1"}));
+  EXPECT_EQ(
+      platform.log,
+      (Log{"pending", "create", "box 错误: 运行时出错!\n\n错误信息：载入启动窗口失败\n",
+           "release windows", "release resources, 2 blocks", "exit -1"}));
 }
 
 TEST_F(LifecycleTest, FailedGrowthWhileDrawingEndsTheRunAtOnce) {
@@ -181,8 +181,8 @@ TEST_F(LifecycleTest, FailedGrowthWhileDrawingEndsTheRunAtOnce) {
   EXPECT_EQ(Run(failing), kFatalExitCode);
   ASSERT_GE(platform.log.size(), 4u);
   const Log tail(platform.log.end() - 4, platform.log.end());
-  EXPECT_EQ(tail, (Log{"box 错误: 运行时出错!\r\n\r\n错误信息：分配 " +
-                           std::to_string(growth) + " 字节内存失败!\r\n",
+  EXPECT_EQ(tail, (Log{"box 错误: 运行时出错!\n\n错误信息：分配 " +
+                           std::to_string(growth) + " 字节内存失败!\n",
                        "release windows", "release resources, 2 blocks", "exit -1"}));
   // The press, a full storage of recorded moves, then the move whose segment
   // found no room: drawn before it is recorded.
@@ -261,9 +261,9 @@ TEST_F(LifecycleTest, ExitRoutineRunsOnceHoweverOftenShutDownRuns) {
 }
 
 TEST(FatalErrorTextTest, ComposedText) {
-  EXPECT_EQ(FatalErrorText(""), "运行时出错!\r\n\r\n");
+  EXPECT_EQ(FatalErrorText(""), "运行时出错!\n\n");
   EXPECT_EQ(FatalErrorText("分配 8 字节内存失败!"),
-            "运行时出错!\r\n\r\n错误信息：分配 8 字节内存失败!\r\n");
+            "运行时出错!\n\n错误信息：分配 8 字节内存失败!\n");
 }
 
 }  // namespace

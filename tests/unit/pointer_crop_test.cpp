@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "resources/hand.inc"
-#include "ui/x11_pointer_crop.h"
+#include "ui/x11/x11_pointer_crop.h"
 
-namespace veskaro {
+namespace veskaro::x11 {
 namespace {
 
 // Rows of '#' black, 'o' white, '.' transparent and 'x' a black bit under a
@@ -103,4 +103,4 @@ TEST(HandCropTest, KeepsItsLookInItsOpaqueBox) {
 }
 
 }  // namespace
-}  // namespace veskaro
+}  // namespace veskaro::x11

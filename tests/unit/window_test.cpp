@@ -5,13 +5,14 @@
 #include <optional>
 #include <vector>
 
+#include "ui/controls_extent.h"
 #include "ui/event_dispatcher.h"
 #include "ui/focus.h"
 #include "ui/keys.h"
 #include "ui/reading_order.h"
 #include "ui/start_position.h"
 #include "ui/window_description.h"
-#include "ui/x11_window_state.h"
+#include "ui/x11/x11_window_state.h"
 
 namespace veskaro {
 namespace {
@@ -21,6 +22,52 @@ const WindowDescription& kD = kWindowDescription;
 bool Overlap(const Rect& a, const Rect& b) {
   return a.left < b.right() && b.left < a.right() && a.top < b.bottom() &&
          b.top < a.bottom();
+}
+
+// The least client area both backends keep: the visible controls' span, to
+// which neither a hidden control nor the timer, wherever placed, adds.
+TEST(LayoutTest, ControlsExtentSpansTheVisibleControlsOnly) {
+  struct Case {
+    const char* name;
+    ControlId moved;
+    Rect to;
+    bool visible;
+    Extent expected;
+  };
+  const Case cases[] = {
+      {"as declared",
+       ControlId::Button1,
+       kD.Control(ControlId::Button1).rect,
+       true,
+       {472, 408}},
+      {"timer beyond the rest", ControlId::Clock1, {900, 800, 26, 26}, false, {472, 408}},
+      {"visible timer beyond the rest",
+       ControlId::Clock1,
+       {900, 800, 26, 26},
+       true,
+       {472, 408}},
+      {"hidden button beyond the rest",
+       ControlId::Button1,
+       {600, 500, 72, 40},
+       false,
+       {472, 408}},
+      {"visible button beyond the rest",
+       ControlId::Button1,
+       {600, 500, 72, 40},
+       true,
+       {672, 540}},
+  };
+  for (const Case& c : cases) {
+    WindowDescription d = kD;
+    for (ControlEntry& e : d.controls) {
+      if (e.id != c.moved) continue;
+      e.rect = c.to;
+      e.visible = c.visible;
+    }
+    const Extent extent = ControlsExtent(d);
+    EXPECT_EQ(extent.width, c.expected.width) << c.name;
+    EXPECT_EQ(extent.height, c.expected.height) << c.name;
+  }
 }
 
 TEST(LayoutTest, VisibleControlsDoNotOverlapAndFitInsideTheDeclaredWindow) {
@@ -301,7 +348,7 @@ TEST(InitialWindowStateTest, OneAtomPerFlippedSetting) {
     bool showInTaskbar, alwaysOnTop;
     std::vector<long> expected;
   };
-  const WindowStateAtoms atoms{.skipTaskbar = 301, .above = 302};
+  const x11::WindowStateAtoms atoms{.skipTaskbar = 301, .above = 302};
   const Case cases[] = {
       {true, false, {}},
       {false, false, {301}},

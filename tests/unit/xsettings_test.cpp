@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "ui/x11_xsettings_parse.h"
+#include "ui/x11/x11_xsettings_parse.h"
 #include "xsettings_blob.h"
 
-namespace veskaro {
+namespace veskaro::x11 {
 namespace {
 
 TEST(XSettingsTest, DoubleClickValuesInEitherByteOrderAfterOtherRecords) {
@@ -65,4 +65,4 @@ TEST(XSettingsTest, HugeCountDoesNotReadPastTheBlob) {
 }
 
 }  // namespace
-}  // namespace veskaro
+}  // namespace veskaro::x11

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "ui/controls_extent.h"
 #include "ui/start_position.h"
 #include "ui/win32/win32_styles.h"
 #include "ui/win32/win32_wide_text.h"
@@ -14,18 +15,6 @@ namespace {
 
 HMENU ChildId(std::size_t index) {
   return reinterpret_cast<HMENU>(static_cast<INT_PTR>(index + 1));
-}
-
-// The part of the client area that the visible controls span: the least
-// that the client area must show, whatever the frame takes.
-SIZE ControlsExtent(const WindowDescription& d) {
-  SIZE extent{0, 0};
-  for (const ControlEntry& c : d.controls) {
-    if (!c.visible || c.kind == ControlKind::Timer) continue;
-    extent.cx = std::max<LONG>(extent.cx, c.rect.right());
-    extent.cy = std::max<LONG>(extent.cy, c.rect.bottom());
-  }
-  return extent;
 }
 
 // The top-left corner of an outer rectangle of `size` at `scale`, placed on
@@ -95,9 +84,9 @@ bool Form::CreateWindowItself() {
 // would leave the controls too little room.
 SIZE Form::OuterSize(const Scale& scale) const noexcept {
   const WindowSettings& s = description_.window;
-  const SIZE extent = ControlsExtent(description_);
+  const Extent extent = ControlsExtent(description_);
   const RECT least =
-      dpi_.Outer(RECT{0, 0, scale.ToDevice(extent.cx), scale.ToDevice(extent.cy)},
+      dpi_.Outer(RECT{0, 0, scale.ToDevice(extent.width), scale.ToDevice(extent.height)},
                  MainWindowStyle(s), MainWindowExStyle(s), scale);
   const SIZE needed = SizeOf(least);
   return {std::max<LONG>(scale.ToDevice(s.width), needed.cx),

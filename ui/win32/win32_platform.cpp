@@ -1,13 +1,15 @@
+#include "ui/win32/win32_platform.h"
+
 #include <windows.h>
 
 #include <memory>
 #include <optional>
 
-#include "ui/platform.h"
 #include "ui/win32/win32_dpi.h"
 #include "ui/win32/win32_form.h"
 #include "ui/win32/win32_handles.h"
 #include "ui/win32/win32_input_filter.h"
+#include "ui/win32/win32_line_ends.h"
 #include "ui/win32/win32_wide_text.h"
 #include "ui/win32/win32_window_classes.h"
 #include "ui/win32/win32_window_icons.h"
@@ -100,7 +102,8 @@ int Win32Platform::RunEventLoop() {
 }
 
 void Win32Platform::ShowFatalBox(std::string_view caption, std::string_view text) {
-  MessageBoxW(nullptr, Widen(text).c_str(), Widen(caption).c_str(), MB_OK | MB_ICONERROR);
+  MessageBoxW(nullptr, Widen(WithCrLf(text)).c_str(), Widen(caption).c_str(),
+              MB_OK | MB_ICONERROR);
 }
 
 void Win32Platform::ReleaseWindowRecords() noexcept {
@@ -134,8 +137,8 @@ void Win32Platform::SetTimerPeriod(std::int32_t ms) {
 
 namespace veskaro {
 
-std::unique_ptr<Platform> CreatePlatform() {
-  return std::make_unique<win32::Win32Platform>(GetModuleHandleW(nullptr));
+PlatformStart CreateWin32Platform() {
+  return {std::make_unique<win32::Win32Platform>(GetModuleHandleW(nullptr)), {}};
 }
 
 }  // namespace veskaro

@@ -3,12 +3,12 @@
 #include <cstdint>
 
 #include "ui/scale.h"
+#include "ui/show_pace.h"
 #include "ui/window_description.h"
 #include "ui/x11/x11_connection.h"
 #include "ui/x11/x11_handles.h"
 #include "ui/x11/x11_palette.h"
 #include "ui/x11/x11_xlib.h"
-#include "ui/x11_show_pace.h"
 
 namespace veskaro::x11 {
 

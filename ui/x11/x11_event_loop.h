@@ -6,9 +6,9 @@
 #include <span>
 #include <vector>
 
+#include "ui/tick_schedule.h"
 #include "ui/x11/x11_connection.h"
 #include "ui/x11/x11_xlib.h"
-#include "ui/x11_tick_schedule.h"
 
 namespace veskaro::x11 {
 

@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "resources/icons.inc"
+#include "ui/controls_extent.h"
 #include "ui/start_position.h"
 #include "ui/x11/x11_clock.h"
 #include "ui/x11/x11_window_hints.h"
+#include "ui/x11/x11_window_state.h"
 #include "ui/x11/x11_xlib.h"
-#include "ui/x11_window_state.h"
 
 namespace veskaro::x11 {
 
@@ -40,16 +41,6 @@ Window CreateTopLevel(const Connection& c, Palette& palette, const WindowSetting
                        static_cast<unsigned>(s.ToDevice(w.height) - f.top - f.bottom), 0,
                        CopyFromParent, InputOutput, CopyFromParent,
                        CWBackPixel | CWEventMask, &attributes);
-}
-
-// The smallest client area that holds every control at its declared place.
-std::pair<int, int> ControlsExtent(const WindowDescription& d) {
-  int right = 0, bottom = 0;
-  for (const ControlEntry& c : d.controls) {
-    right = std::max(right, c.rect.right());
-    bottom = std::max(bottom, c.rect.bottom());
-  }
-  return {right, bottom};
 }
 
 // _MOTIF_WM_HINTS: which functions and decorations the frame offers.
@@ -138,13 +129,13 @@ void MainWindow::Place() {
 
 void MainWindow::Fit(const FrameExtents& frame) {
   frame_ = frame;
-  const auto [minWidth, minHeight] = ControlsExtent(description_);
+  const Extent least = ControlsExtent(description_);
   const int width =
       std::max(scale_.ToDevice(description_.window.width) - frame.left - frame.right,
-               scale_.ToDevice(minWidth));
+               scale_.ToDevice(least.width));
   const int height =
       std::max(scale_.ToDevice(description_.window.height) - frame.top - frame.bottom,
-               scale_.ToDevice(minHeight));
+               scale_.ToDevice(least.height));
   // Centred on the outer size the window really gets, which a tall frame makes
   // larger than the declared one.
   WindowSettings outer = description_.window;

@@ -1,3 +1,5 @@
+#include "ui/x11/x11_platform.h"
+
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "ui/platform.h"
 #include "ui/timer.h"
 #include "ui/window_description.h"
 #include "ui/x11/x11_accessible.h"
@@ -24,14 +25,8 @@ namespace veskaro::x11 {
 
 namespace {
 
-// The fatal text, as the terminal wants it: without the carriage returns
-// the box's text carries for Windows.
 void WriteToErrorOutput(std::string_view text) {
-  std::string plain;
-  for (const char c : text) {
-    if (c != '\r') plain += c;
-  }
-  std::fputs(plain.c_str(), stderr);
+  std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);
 }
 
@@ -225,12 +220,11 @@ class X11Platform final : public Platform, public EventSink {
 
 namespace veskaro {
 
-std::unique_ptr<Platform> CreatePlatform() {
+PlatformStart CreateX11Platform() {
   auto platform = std::make_unique<x11::X11Platform>();
-  if (platform->Open()) return platform;
-  std::fprintf(stderr, "veskaro: cannot open the X display \"%s\"; is DISPLAY set?\n",
-               x11::Connection::DisplayName().c_str());
-  return nullptr;
+  if (platform->Open()) return {std::move(platform), {}};
+  return {nullptr, "veskaro: cannot open the X display \"" +
+                       x11::Connection::DisplayName() + "\"; is DISPLAY set?\n"};
 }
 
 }  // namespace veskaro

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "resources/hand.inc"
+#include "ui/x11/x11_pointer_crop.h"
 #include "ui/x11/x11_xlib.h"
-#include "ui/x11_pointer_crop.h"
 
 namespace veskaro::x11 {
 

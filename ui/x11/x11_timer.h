@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
+#include "ui/tick_schedule.h"
 #include "ui/timer.h"
 #include "ui/x11/x11_clock.h"
-#include "ui/x11_tick_schedule.h"
 
 namespace veskaro::x11 {
 

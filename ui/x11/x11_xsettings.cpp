@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/x11_desktop_scale.h"
-#include "ui/x11_xsettings_parse.h"
+#include "ui/x11/x11_desktop_scale.h"
+#include "ui/x11/x11_xsettings_parse.h"
 
 namespace veskaro::x11 {
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "ui/double_click.h"
 #include "ui/scale.h"
 #include "ui/x11/x11_connection.h"
-#include "ui/x11_double_click.h"
 
 namespace veskaro::x11 {
 

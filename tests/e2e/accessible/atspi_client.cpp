@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "tests/e2e/harness/wait.h"
+#include "tests/support/wait.h"
 
 namespace veskaro::e2e {
 

@@ -16,14 +16,14 @@
 #include "recorder/recording.h"
 #include "tests/e2e/accessible/a11y_session.h"
 #include "tests/e2e/accessible/atspi_client.h"
-#include "tests/e2e/harness/child_process.h"
-#include "tests/e2e/harness/ink.h"
-#include "tests/e2e/harness/layout.h"
 #include "tests/e2e/harness/outcome.h"
 #include "tests/e2e/harness/program_test.h"
-#include "tests/e2e/harness/temp_dir.h"
-#include "tests/e2e/harness/wait.h"
-#include "tests/e2e/harness/windows.h"
+#include "tests/support/child_process.h"
+#include "tests/support/ink.h"
+#include "tests/support/layout.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/wait.h"
+#include "tests/support/x_windows.h"
 
 namespace veskaro::e2e {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/e2e/harness/replay_watch.h"
-#include "tests/e2e/harness/wait.h"
+#include "tests/support/replay_watch.h"
+#include "tests/support/wait.h"
 
 namespace veskaro::e2e {
 

@@ -3,9 +3,9 @@
 // Before Xlib, whose None macro would break gtest's own None.
 #include <gtest/gtest.h>
 
-#include "tests/e2e/harness/image.h"
-#include "tests/e2e/harness/pen.h"
-#include "tests/e2e/harness/session.h"
+#include "tests/support/image.h"
+#include "tests/support/pen.h"
+#include "tests/support/session.h"
 
 namespace veskaro::e2e {
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "tests/e2e/harness/pen.h"
-#include "tests/e2e/harness/session.h"
+#include "tests/support/pen.h"
+#include "tests/support/session.h"
 
 namespace veskaro::e2e {
 

@@ -1,0 +1,85 @@
+#include "app/platform_choice.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace veskaro {
+namespace {
+
+// A platform that only tells which backend made it.
+class NamedPlatform final : public Platform {
+ public:
+  explicit NamedPlatform(int backend) : backend(backend) {}
+  const int backend;
+
+  bool CreateMainWindow(EventDispatcher&) override { return false; }
+  void ProcessPendingNotifications() override {}
+  void ShowMainWindow() override {}
+  int RunEventLoop() override { return 0; }
+  void ShowFatalBox(std::string_view, std::string_view) override {}
+  void ReleaseWindowRecords() noexcept override {}
+  void ReleaseResources() noexcept override {}
+  [[noreturn]] void ExitProcess(int) override { std::abort(); }
+  void DrawLine(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
+  void ClearCanvas() override {}
+  void SetTimerPeriod(std::int32_t) override {}
+};
+
+// Which factories ran, in order: each test starts it empty.
+std::vector<int>& Tried() {
+  static std::vector<int> tried;
+  return tried;
+}
+
+template <int Backend, bool Starts>
+PlatformStart Fake() {
+  Tried().push_back(Backend);
+  if (!Starts) return {nullptr, "backend " + std::to_string(Backend) + " is down\n"};
+  return {std::make_unique<NamedPlatform>(Backend), {}};
+}
+
+TEST(ChoosePlatformTest, FirstThatStartsWinsAndLaterOnesAreNotTried) {
+  struct Case {
+    const char* name;
+    std::vector<PlatformFactory> backends;
+    int chosen;  // -1: none
+    std::vector<int> tried;
+  };
+  const Case cases[] = {
+      {"the first starts", {Fake<1, true>, Fake<2, true>}, 1, {1}},
+      {"the first is down", {Fake<1, false>, Fake<2, true>, Fake<3, true>}, 2, {1, 2}},
+      {"only the last starts",
+       {Fake<1, false>, Fake<2, false>, Fake<3, true>},
+       3,
+       {1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    Tried().clear();
+    const PlatformStart start = ChoosePlatform(c.backends);
+    ASSERT_NE(start.platform, nullptr) << c.name;
+    EXPECT_EQ(static_cast<NamedPlatform&>(*start.platform).backend, c.chosen) << c.name;
+    EXPECT_EQ(Tried(), c.tried) << c.name;
+    // A backend that could not start is no error once another has.
+    EXPECT_EQ(start.failure, "") << c.name;
+  }
+}
+
+TEST(ChoosePlatformTest, NoneStartsGivesEveryReasonInOrder) {
+  Tried().clear();
+  const std::vector<PlatformFactory> backends{Fake<1, false>, Fake<2, false>};
+  const PlatformStart start = ChoosePlatform(backends);
+  EXPECT_EQ(start.platform, nullptr);
+  EXPECT_EQ(start.failure, "backend 1 is down\nbackend 2 is down\n");
+  EXPECT_EQ(Tried(), (std::vector<int>{1, 2}));
+}
+
+TEST(ChoosePlatformTest, NoBackendBuiltInIsAFailureWithAReason) {
+  const PlatformStart start = ChoosePlatform({});
+  EXPECT_EQ(start.platform, nullptr);
+  EXPECT_NE(start.failure, "");
+}
+
+}  // namespace
+}  // namespace veskaro
