@@ -1,70 +1,30 @@
 #pragma once
 
-#include <poll.h>
-
-#include <cstdint>
-#include <memory>
-#include <span>
-#include <string>
-#include <vector>
-
-#include "ui/event_dispatcher.h"
-#include "ui/window_description.h"
-#include "ui/x11/x11_accessible_abi.h"
-#include "ui/x11/x11_accessible_loader.h"
+#include "ui/linux/accessible/accessibility.h"
 #include "ui/x11/x11_connection.h"
 #include "ui/x11/x11_form.h"
+#include "ui/x11/x11_xlib.h"
 
 namespace veskaro::x11 {
 
-// The window and its controls as assistive technologies see them. Every
-// call into the module comes from the loop, between handlers: Show after
-// the waiting events, the module's own work after the wait, and the clicks
-// it asked for are raised from there too.
-class Accessibility {
+// The form as assistive technologies see it. Its places are asked of the X
+// server: they follow moves and are device pixels on the screen.
+class AccessibleForm final : public accessible::AccessibleWindow {
  public:
-  // Null unless the desktop wants accessibility and the module comes up.
-  static std::unique_ptr<Accessibility> Start(const Connection& connection,
-                                              const Form& form);
-  ~Accessibility();
-  Accessibility(const Accessibility&) = delete;
-  Accessibility& operator=(const Accessibility&) = delete;
+  AccessibleForm(const Connection& connection, const Form& form)
+      : connection_(connection), form_(form) {}
 
-  // The windows are gone; the objects have no place from now on.
-  void Detach() noexcept { form_ = nullptr; }
-  // Notes, after each event, the focus and activation it left, so that
-  // every step is announced even when several events come at once.
-  void Observe();
-  // Announces the steps noted since last time.
-  void Show();
-  // Hands a key to the assistive technologies before the program acts on
-  // it; true when one of them consumed it.
-  bool Consumes(XKeyEvent& event);
-  // Adds the module's descriptors to the wait and shortens its limit
-  // (nanoseconds, -1 for none) to the module's deadline.
-  void AddWaits(std::vector<pollfd>& fds, std::int64_t& limit);
-  // The module's work after the wait, then the clicks it asked for.
-  void AfterWait(std::span<const pollfd> fds, EventDispatcher& events);
+  ControlId focused() const override { return form_.focused(); }
+  bool active() const override { return form_.active(); }
+  bool Extents(ControlId id, VeskaroAccessibleBox& box) const override;
 
  private:
-  Accessibility(const Connection& connection, const Form& form,
-                std::unique_ptr<AccessibleModule> module);
-  void Describe(const WindowDescription& description);
-  bool Extents(int object, VeskaroAccessibleBox& box) const;
-
   const Connection& connection_;
-  const Form* form_;
-  std::unique_ptr<AccessibleModule> module_;
-  std::vector<ControlId> ids_;
-  std::vector<std::string> names_;
-  std::vector<const char*> namePointers_;
-  std::vector<VeskaroAccessibleRole> roles_;
-  VeskaroAccessibleHost host_{};
-  VeskaroAccessibleTree* tree_ = nullptr;
-  std::size_t firstWait_ = 0, waitCount_ = 0;
-  std::vector<ControlId> presses_;
-  VeskaroAccessibleState observed_{-1, false};
-  std::vector<VeskaroAccessibleState> steps_;
+  const Form& form_;
 };
+
+// Hands the key to the assistive technologies before the program acts on
+// it; true when one of them consumed it. Forged keys reach nobody.
+bool KeyConsumedBy(accessible::Accessibility& accessibility, XKeyEvent& event);
 
 }  // namespace veskaro::x11

@@ -1,17 +1,10 @@
 #include "ui/x11/x11_accessible_switch.h"
 
-#include <chrono>
-#include <cstdlib>
-#include <cstring>
-
-#include "ui/x11/x11_accessible_status.h"
+#include "ui/linux/accessible/accessible_status.h"
 
 namespace veskaro::x11 {
 
 namespace {
-
-// A local bus answers at once; a bus that does not is treated as saying no.
-constexpr std::chrono::milliseconds kBusPatience{500};
 
 bool RootWindowNamesBus(const Connection& connection) {
   Display* display = connection.display();
@@ -32,11 +25,8 @@ bool RootWindowNamesBus(const Connection& connection) {
 }  // namespace
 
 bool DesktopWantsAccessibility(const Connection& connection) {
-  const char* off = std::getenv("NO_AT_BRIDGE");
-  if (off != nullptr && std::strcmp(off, "1") == 0) return false;
-  if (RootWindowNamesBus(connection)) return true;
-  const char* session = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  return session != nullptr && SessionBusSaysAccessible(session, kBusPatience);
+  if (accessible::AccessibilityTurnedOff()) return false;
+  return RootWindowNamesBus(connection) || accessible::SessionBusWantsAccessibility();
 }
 
 }  // namespace veskaro::x11

@@ -12,6 +12,7 @@
 #include "ui/timer.h"
 #include "ui/window_description.h"
 #include "ui/x11/x11_accessible.h"
+#include "ui/x11/x11_accessible_switch.h"
 #include "ui/x11/x11_clock.h"
 #include "ui/x11/x11_connection.h"
 #include "ui/x11/x11_event_loop.h"
@@ -92,6 +93,7 @@ class X11Platform final : public Platform, public EventSink {
   void ReleaseWindowRecords() noexcept override {
     if (!form_) return;
     if (accessibility_) accessibility_->Detach();
+    accessibleForm_.reset();
     if (events_ != nullptr) events_->Raise(ControlId::MainWindow, Event::WillBeDestroyed);
     timer_.OnWindowDestroyed();
     form_.reset();
@@ -145,7 +147,7 @@ class X11Platform final : public Platform, public EventSink {
     if (paintedAt_ >= 0 && !finishedStart_) FinishStart();
     if (AccessibilityDueIn() == 0) {
       accessibilityAsked_ = true;
-      accessibility_ = Accessibility::Start(*connection_, *form_);
+      StartAccessibility();
     }
     if (accessibility_) accessibility_->Show();
   }
@@ -174,6 +176,11 @@ class X11Platform final : public Platform, public EventSink {
     }
     if (unpainted_.empty()) paintedAt_ = MonotonicNow();
   }
+  void StartAccessibility() {
+    if (!DesktopWantsAccessibility(*connection_)) return;
+    accessibleForm_ = std::make_unique<AccessibleForm>(*connection_, *form_);
+    accessibility_ = accessible::Accessibility::Start(*accessibleForm_);
+  }
   // Nanoseconds until accessibility is to be asked for; -1 when not (yet).
   std::int64_t AccessibilityDueIn() const {
     if (accessibilityAsked_ || paintedAt_ < 0) return -1;
@@ -182,7 +189,7 @@ class X11Platform final : public Platform, public EventSink {
   // Assistive technologies hear every key first, and may keep it.
   bool KeyConsumed(XEvent& event) {
     return (event.type == KeyPress || event.type == KeyRelease) && accessibility_ &&
-           accessibility_->Consumes(event.xkey);
+           KeyConsumedBy(*accessibility_, event.xkey);
   }
   // What no control needs for its first paint comes after it.
   void FinishStart() {
@@ -210,8 +217,10 @@ class X11Platform final : public Platform, public EventSink {
   std::int64_t paintedAt_ = -1;
   bool finishedStart_ = false;
   bool accessibilityAsked_ = false;
-  // Last, so that it goes first: its callbacks use the connection.
-  std::unique_ptr<Accessibility> accessibility_;
+  // Last, so that they go first: the module's callbacks use the form and
+  // the connection.
+  std::unique_ptr<AccessibleForm> accessibleForm_;
+  std::unique_ptr<accessible::Accessibility> accessibility_;
 };
 
 }  // namespace

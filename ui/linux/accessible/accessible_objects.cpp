@@ -1,6 +1,6 @@
-#include "ui/x11/x11_accessible_objects.h"
+#include "ui/linux/accessible/accessible_objects.h"
 
-namespace veskaro::x11::accessible {
+namespace veskaro::accessible::atk {
 namespace {
 
 // Every object of the tree but the application: the model it answers from
@@ -308,4 +308,4 @@ AtkObject* NewObject(Model& model, int index, AtkObject* frame) {
   return object;
 }
 
-}  // namespace veskaro::x11::accessible
+}  // namespace veskaro::accessible::atk

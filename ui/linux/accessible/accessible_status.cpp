@@ -1,4 +1,4 @@
-#include "ui/x11/x11_accessible_status.h"
+#include "ui/linux/accessible/accessible_status.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -11,12 +11,13 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace veskaro::x11 {
+namespace veskaro::accessible {
 
 namespace {
 
@@ -285,4 +286,15 @@ bool SessionBusSaysAccessible(std::string_view address, std::chrono::millisecond
   return false;
 }
 
-}  // namespace veskaro::x11
+bool AccessibilityTurnedOff() {
+  const char* off = std::getenv("NO_AT_BRIDGE");
+  return off != nullptr && std::strcmp(off, "1") == 0;
+}
+
+bool SessionBusWantsAccessibility() {
+  constexpr std::chrono::milliseconds kBusPatience{500};  // a local bus answers at once
+  const char* session = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  return session != nullptr && SessionBusSaysAccessible(session, kBusPatience);
+}
+
+}  // namespace veskaro::accessible

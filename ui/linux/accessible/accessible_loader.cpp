@@ -1,4 +1,4 @@
-#include "ui/x11/x11_accessible_loader.h"
+#include "ui/linux/accessible/accessible_loader.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-namespace veskaro::x11 {
+namespace veskaro::accessible {
 
 namespace {
 
@@ -59,4 +59,4 @@ bool AccessibleModule::Bind() {
          Find(handle_, "veskaro_accessible_close", close);
 }
 
-}  // namespace veskaro::x11
+}  // namespace veskaro::accessible

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "ui/x11/x11_accessible_abi.h"
+#include "ui/linux/accessible/accessible_abi.h"
 
-namespace veskaro::x11 {
+namespace veskaro::accessible {
 
 // The accessibility module, loaded from beside the program (or from its
 // library folder when installed), and its entry points.
@@ -30,4 +30,4 @@ class AccessibleModule {
   void* handle_;
 };
 
-}  // namespace veskaro::x11
+}  // namespace veskaro::accessible

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "ui/x11/x11_accessible_abi.h"
-#include "ui/x11/x11_accessible_objects.h"
+#include "ui/linux/accessible/accessible_abi.h"
+#include "ui/linux/accessible/accessible_objects.h"
 
-namespace veskaro::x11::accessible {
+namespace veskaro::accessible::atk {
 namespace {
 
 struct Tree {
@@ -178,11 +178,11 @@ void Release(Tree* tree) {
 }
 
 }  // namespace
-}  // namespace veskaro::x11::accessible
+}  // namespace veskaro::accessible::atk
 
-using veskaro::x11::accessible::theTree;
-using veskaro::x11::accessible::Tree;
-namespace a11y = veskaro::x11::accessible;
+using veskaro::accessible::atk::theTree;
+using veskaro::accessible::atk::Tree;
+namespace a11y = veskaro::accessible::atk;
 
 extern "C" {
 

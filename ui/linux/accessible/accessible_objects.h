@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "ui/x11/x11_accessible_abi.h"
+#include "ui/linux/accessible/accessible_abi.h"
 
-namespace veskaro::x11::accessible {
+namespace veskaro::accessible::atk {
 
 // What the objects answer from: the host, the program's state as last
 // shown, and the objects in the host's order (the frame first).
@@ -26,4 +26,4 @@ AtkObject* NewApplication(Model& model, AtkObject* frame);
 // with the frame as their parent.
 AtkObject* NewObject(Model& model, int index, AtkObject* frame);
 
-}  // namespace veskaro::x11::accessible
+}  // namespace veskaro::accessible::atk
