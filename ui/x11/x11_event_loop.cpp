@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <ctime>
 
-#include "ui/x11/x11_clock.h"
+#include "ui/posix/posix_clock.h"
 
 namespace veskaro::x11 {
 

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-namespace veskaro::x11 {
+namespace veskaro {
 
 // Nanoseconds of CLOCK_MONOTONIC: the clock of the tick schedule and of the
-// waits on the window manager.
+// waits of the backends without timers of their own.
 std::int64_t MonotonicNow() noexcept;
 
-}  // namespace veskaro::x11
+}  // namespace veskaro
