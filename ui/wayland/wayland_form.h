@@ -1,0 +1,80 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "recorder/geometry.h"
+#include "ui/double_click.h"
+#include "ui/event_dispatcher.h"
+#include "ui/focus.h"
+#include "ui/scale.h"
+#include "ui/wayland/wayland_button.h"
+#include "ui/wayland/wayland_canvas.h"
+#include "ui/wayland/wayland_connection.h"
+#include "ui/wayland/wayland_seat.h"
+#include "ui/wayland/wayland_toplevel.h"
+#include "ui/window_description.h"
+
+namespace veskaro::wayland {
+
+// The main window and its controls as built from the description, drawn
+// into one surface. It turns the seat's input into the events of the
+// control it concerns and raises them; the dispatcher decides what reaches
+// the recorder. Places are device pixels here; events carry logical ones.
+class Form final : public InputSink {
+ public:
+  // Null when the window cannot be made.
+  static std::unique_ptr<Form> Create(const Connection& connection,
+                                      EventDispatcher& events, const Scale& scale);
+  ~Form();
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  void Show() { window_->Map(); }
+  void Present() { window_->Present(); }
+  Canvas& canvas() noexcept { return *canvas_; }
+  // Closed by the user: the window records are to go.
+  bool closed() const noexcept { return closed_ || window_->closeRequested(); }
+
+  // InputSink
+  void PointerAt(wl_fixed_t x, wl_fixed_t y) override;
+  void PointerLeft() override;
+  void PointerButton(std::uint32_t button, bool pressed, std::uint32_t time) override;
+  void PointerWheel() override;
+  void KeyPressed(Key key, std::int32_t modifiers) override;
+  void KeyReleased(Key key) override;
+  void KeyboardFocus(bool focused) override;
+
+ private:
+  Form(const Connection& connection, EventDispatcher& events, const Scale& scale,
+       std::unique_ptr<Toplevel> window);
+  PushButton* ButtonAt(int x, int y) noexcept;
+  PushButton* HeldButton() noexcept;
+  PushButton* Focused() noexcept;
+  // The pointer's place in the canvas's logical pixels, if it is over it.
+  std::optional<Point> OnCanvas() const;
+  void OnLeftPress(std::uint32_t time);
+  void OnLeftRelease();
+  void RaiseOnCanvas(Event event);
+  void MoveFocus(ControlId from);
+  void ShowFocusMarks();
+  void Repaint(const PushButton& button);
+  void RequestClose();
+
+  EventDispatcher& events_;
+  const Scale scale_;
+  const WindowDescription& description_ = kWindowDescription;
+  std::unique_ptr<Toplevel> window_;
+  std::unique_ptr<Canvas> canvas_;
+  std::vector<PushButton> buttons_;
+  Seat& seat_;
+  FocusTracker focus_;
+  DoubleClickDetector doubleClicks_;
+  // The pointer in the window's logical pixels, while it is over it.
+  std::optional<Point> pointer_;
+  bool active_ = false;
+  bool closed_ = false;
+};
+
+}  // namespace veskaro::wayland

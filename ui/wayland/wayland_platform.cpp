@@ -1,0 +1,129 @@
+#include "ui/wayland/wayland_platform.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "ui/posix/posix_scheduled_timer.h"
+#include "ui/timer.h"
+#include "ui/wayland/wayland_connection.h"
+#include "ui/wayland/wayland_event_loop.h"
+#include "ui/wayland/wayland_form.h"
+
+namespace veskaro::wayland {
+
+namespace {
+
+// The Platform over a Wayland connection, and the loop's sink. Its members
+// are in creation order, so that they go in reverse: the window, then the
+// connection.
+class WaylandPlatform final : public Platform, public EventSink {
+ public:
+  explicit WaylandPlatform(std::unique_ptr<Connection> connection)
+      : connection_(std::move(connection)) {}
+  WaylandPlatform(const WaylandPlatform&) = delete;
+  WaylandPlatform& operator=(const WaylandPlatform&) = delete;
+  ~WaylandPlatform() override = default;
+
+  bool CreateMainWindow(EventDispatcher& events) override {
+    events_ = &events;
+    form_ = Form::Create(*connection_, events, scale_);
+    if (!form_) return false;
+    timer_.OnWindowCreated();
+    return true;
+  }
+  void ProcessPendingNotifications() override {
+    if (connection_) DrainEvents(*connection_, *this);
+  }
+  void ShowMainWindow() override {
+    if (form_) form_->Show();
+  }
+  int RunEventLoop() override {
+    RunEvents(*connection_, platformTimer_.schedule(), *this);
+    return 0;  // the quit code of a closed window
+  }
+
+  // Quirk: no box of its own yet on Wayland; the text goes to the error
+  // output, as the X11 program writes it beside its box.
+  void ShowFatalBox(std::string_view, std::string_view text) override {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+  }
+  void ReleaseWindowRecords() noexcept override {
+    if (!form_) return;
+    if (events_ != nullptr) events_->Raise(ControlId::MainWindow, Event::WillBeDestroyed);
+    timer_.OnWindowDestroyed();
+    form_.reset();
+  }
+  void ReleaseResources() noexcept override {
+    ReleaseWindowRecords();
+    connection_.reset();
+  }
+  [[noreturn]] void ExitProcess(int code) override {
+    std::fflush(nullptr);
+    std::exit(code);
+  }
+
+  // ScreenPort
+  void DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                std::int32_t y2) override {
+    if (form_) form_->canvas().DrawLine(x1, y1, x2, y2);
+  }
+  void ClearCanvas() override {
+    if (form_) form_->canvas().Clear();
+  }
+  void SetTimerPeriod(std::int32_t ms) override { timer_.SetPeriod(ms); }
+
+  // EventSink
+  void Tick() override {
+    if (events_ != nullptr) events_->Raise(ControlId::Clock1, Event::Tick);
+  }
+  bool Finished() const override { return finished_ || (form_ && form_->closed()); }
+  void Show() override {
+    if (form_ && form_->closed()) Close();
+    if (form_) form_->Present();
+  }
+  // As the X11 program leaves on a lost server: one line, and at once,
+  // since nothing of the connection can be released cleanly now.
+  [[noreturn]] void Lost() override {
+    const std::string line = "veskaro: lost the connection to the Wayland compositor \"" +
+                             Connection::DisplayName() + "\"\n";
+    [[maybe_unused]] const ssize_t written =
+        write(STDERR_FILENO, line.data(), line.size());
+    _exit(1);
+  }
+
+ private:
+  // Closing destroys the window, and with the last window the loop ends.
+  void Close() {
+    ReleaseWindowRecords();
+    finished_ = true;
+  }
+
+  std::unique_ptr<Connection> connection_;
+  // One scale until the outputs' scales are followed.
+  Scale scale_;
+  ScheduledTimer platformTimer_;
+  Timer timer_{platformTimer_, kWindowDescription.timer.period};
+  std::unique_ptr<Form> form_;
+  EventDispatcher* events_ = nullptr;
+  bool finished_ = false;
+};
+
+}  // namespace
+
+}  // namespace veskaro::wayland
+
+namespace veskaro {
+
+PlatformStart CreateWaylandPlatform() {
+  std::string failure;
+  auto connection = wayland::Connection::Open(failure);
+  if (!connection) return {nullptr, failure};
+  return {std::make_unique<wayland::WaylandPlatform>(std::move(connection)), {}};
+}
+
+}  // namespace veskaro

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "ui/wayland/wayland_connection.h"
+#include "ui/wayland/wayland_damage.h"
+#include "ui/wayland/wayland_handles.h"
+#include "ui/wayland/wayland_shm_buffer.h"
+#include "ui/window_description.h"
+
+namespace veskaro::wayland {
+
+// The main window: a surface with the xdg_toplevel role, whose whole
+// picture (the scene) the program keeps at device resolution and draws into,
+// and two buffers that take the scene's changes to the compositor, one
+// frame at a time.
+class Toplevel {
+ public:
+  // Null when the buffers cannot be had.
+  static std::unique_ptr<Toplevel> Create(const Connection& connection, Rect size,
+                                          std::string_view title, std::string_view appId);
+
+  cairo_surface_t* scene() const noexcept { return scene_.get(); }
+  wl_surface* surface() const noexcept { return surface_.get(); }
+  // The part of the scene that was drawn into since it was last shown.
+  void Changed(const Rect& device) noexcept;
+  // Asks the compositor to map the window; the first frame follows its
+  // first configure.
+  void Map();
+  // Sends the scene's changes if the compositor is ready for a frame.
+  void Present();
+  bool closeRequested() const noexcept { return closeRequested_; }
+
+ private:
+  explicit Toplevel(const Connection& connection) : connection_(connection) {}
+  void Copy(ShmBuffer& buffer, const Rect& box);
+  void OnConfigure(std::uint32_t serial);
+
+  static const xdg_surface_listener kSurfaceListener;
+  static const xdg_toplevel_listener kToplevelListener;
+  static const wl_callback_listener kFrameListener;
+
+  const Connection& connection_;
+  Rect size_{};
+  Owned<cairo_surface_t> scene_;
+  Owned<wl_surface> surface_;
+  Owned<xdg_surface> xdgSurface_;
+  Owned<xdg_toplevel> toplevel_;
+  Owned<wl_callback> frame_;
+  struct Slot {
+    std::unique_ptr<ShmBuffer> buffer;
+    Damage stale;  // what this buffer lacks of the scene
+  };
+  std::array<Slot, 2> slots_;
+  Damage unsent_;  // what changed since the last commit
+  bool configured_ = false;
+  bool closeRequested_ = false;
+};
+
+}  // namespace veskaro::wayland
