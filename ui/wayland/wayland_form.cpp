@@ -40,6 +40,7 @@ Form::Form(const Connection& connection, EventDispatcher& events, const Scale& s
       scale_(scale),
       window_(std::move(window)),
       seat_(connection.input()),
+      shapes_(connection),
       focus_(description_) {
   Painter background(window_->scene(), scale_.ToDevice(12));
   const int width = cairo_image_surface_get_width(window_->scene());
@@ -89,6 +90,18 @@ std::optional<Point> Form::OnCanvas() const {
   return p;
 }
 
+PointerShape Form::ShapeAtPointer() const {
+  for (const ControlEntry& c : description_.controls) {
+    if (!c.visible || c.kind == ControlKind::Timer) continue;
+    const Rect& r = c.rect;
+    if (pointer_->x >= r.left && pointer_->y >= r.top && pointer_->x < r.right() &&
+        pointer_->y < r.bottom()) {
+      return c.pointer;
+    }
+  }
+  return PointerShape::Arrow;
+}
+
 void Form::RaiseOnCanvas(Event event) {
   if (const auto p = OnCanvas()) {
     events_.Raise(ControlId::Canvas1, event, {p->x, p->y, seat_.modifiers()});
@@ -107,9 +120,11 @@ void Form::Repaint(const PushButton& button) {
 void Form::PointerAt(wl_fixed_t x, wl_fixed_t y) {
   pointer_ = Point{PixelOf(x), PixelOf(y)};
   if (PushButton* held = HeldButton()) {
+    // The pressed button holds the pointer, and its picture with it.
     if (held->OnPointerInside(held->Contains(pointer_->x, pointer_->y))) Repaint(*held);
     return;
   }
+  shapes_.Show(seat_, ShapeAtPointer());
   RaiseOnCanvas(Event::MouseMove);
 }
 

@@ -12,6 +12,7 @@
 #include "ui/wayland/wayland_button.h"
 #include "ui/wayland/wayland_canvas.h"
 #include "ui/wayland/wayland_connection.h"
+#include "ui/wayland/wayland_pointer_shapes.h"
 #include "ui/wayland/wayland_seat.h"
 #include "ui/wayland/wayland_toplevel.h"
 #include "ui/window_description.h"
@@ -38,6 +39,7 @@ class Form final : public InputSink {
   bool closed() const noexcept { return closed_ || window_->closeRequested(); }
 
   // InputSink
+  void PointerEntered() override { shapes_.Forget(); }
   void PointerAt(wl_fixed_t x, wl_fixed_t y) override;
   void PointerLeft() override;
   void PointerButton(std::uint32_t button, bool pressed, std::uint32_t time) override;
@@ -57,6 +59,9 @@ class Form final : public InputSink {
   void OnLeftPress(std::uint32_t time);
   void OnLeftRelease();
   void RaiseOnCanvas(Event event);
+  // The declared pointer of the control under the pointer; the arrow
+  // elsewhere.
+  PointerShape ShapeAtPointer() const;
   void MoveFocus(ControlId from);
   void ShowFocusMarks();
   void Repaint(const PushButton& button);
@@ -69,6 +74,7 @@ class Form final : public InputSink {
   std::unique_ptr<Canvas> canvas_;
   std::vector<PushButton> buttons_;
   Seat& seat_;
+  PointerShapes shapes_;
   FocusTracker focus_;
   DoubleClickDetector doubleClicks_;
   // The pointer in the window's logical pixels, while it is over it.

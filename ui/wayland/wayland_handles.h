@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 #include <wayland-client.h>
+#include <wayland-cursor.h>
 #include <xkbcommon/xkbcommon.h>
 
 #include <memory>
@@ -22,6 +23,7 @@ void Release(wl_callback* p) noexcept;
 void Release(wl_seat* p) noexcept;
 void Release(wl_pointer* p) noexcept;
 void Release(wl_keyboard* p) noexcept;
+void Release(wl_cursor_theme* p) noexcept;
 void Release(xdg_wm_base* p) noexcept;
 void Release(xdg_surface* p) noexcept;
 void Release(xdg_toplevel* p) noexcept;

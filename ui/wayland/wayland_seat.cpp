@@ -19,10 +19,12 @@ const wl_seat_listener Seat::kSeatListener = {
 // Only the main window's surface is the program's; anything else is dropped.
 const wl_pointer_listener Seat::kPointerListener = {
     .enter =
-        [](void* data, wl_pointer*, std::uint32_t, wl_surface* surface, wl_fixed_t x,
-           wl_fixed_t y) {
+        [](void* data, wl_pointer*, std::uint32_t serial, wl_surface* surface,
+           wl_fixed_t x, wl_fixed_t y) {
           Seat& seat = Of(data);
           seat.pointerOn_ = surface;
+          seat.pointerEntered_ = serial;
+          if (InputSink* sink = seat.Over(surface)) sink->PointerEntered();
           if (InputSink* sink = seat.Over(surface)) sink->PointerAt(x, y);
         },
     .leave =
@@ -99,6 +101,12 @@ Seat::Seat(wl_seat* seat) : seat_(seat) {
 void Seat::Attach(wl_surface* surface, InputSink* sink) noexcept {
   surface_ = surface;
   sink_ = sink;
+}
+
+bool Seat::SetCursor(wl_surface* picture, int hotX, int hotY) noexcept {
+  if (!pointer_ || Over(pointerOn_) == nullptr) return false;
+  wl_pointer_set_cursor(pointer_.get(), pointerEntered_, picture, hotX, hotY);
+  return true;
 }
 
 void Seat::OnCapabilities(std::uint32_t capabilities) {

@@ -13,6 +13,8 @@ namespace veskaro::wayland {
 // in 256ths (wl_fixed_t).
 class InputSink {
  public:
+  // Before the first position: the pointer's picture is to be set again.
+  virtual void PointerEntered() = 0;
   virtual void PointerAt(wl_fixed_t x, wl_fixed_t y) = 0;
   virtual void PointerLeft() = 0;
   virtual void PointerButton(std::uint32_t button, bool pressed, std::uint32_t time) = 0;
@@ -35,6 +37,9 @@ class Seat {
   Seat& operator=(const Seat&) = delete;
 
   void Attach(wl_surface* surface, InputSink* sink) noexcept;
+  // The pointer's picture while it is over the attached surface; whether
+  // it was set.
+  bool SetCursor(wl_surface* picture, int hotX, int hotY) noexcept;
   // Keyboard modifiers for the pointer's events.
   std::int32_t modifiers() const { return keyboard_.modifiers(); }
 
@@ -54,6 +59,7 @@ class Seat {
   InputSink* sink_ = nullptr;
   Keyboard keyboard_;
   wl_surface* pointerOn_ = nullptr;
+  std::uint32_t pointerEntered_ = 0;  // the serial set_cursor needs
   wl_surface* keyboardOn_ = nullptr;
   Owned<wl_pointer> pointer_;
   Owned<wl_keyboard> keyboardProxy_;

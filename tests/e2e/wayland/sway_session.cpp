@@ -149,6 +149,10 @@ void SwaySession::Keys(const std::vector<std::string>& arguments) const {
 
 Image SwaySession::Capture() {
   if (pointer_) pointer_->MoveTo(kWidth - 1, kHeight - 1);
+  return CaptureWithPointer();
+}
+
+Image SwaySession::CaptureWithPointer() const {
   return ParsePpm(RunOk({VESKARO_E2E_GRIM, "-t", "ppm", "-"}));
 }
 

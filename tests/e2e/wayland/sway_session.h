@@ -36,6 +36,8 @@ class SwaySession {
   // The whole layout's pixels, from grim, with the pointer moved to the
   // layout's far corner first: grim shows it.
   Image Capture();
+  // The same with the pointer where it is, shown on top.
+  Image CaptureWithPointer() const;
   // Ends the compositor at once, as a crash would.
   void Kill();
 
