@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/harness/named_case.h"
 #include "tests/e2e/harness/program_test.h"
 #include "tests/support/ink.h"
 #include "tests/support/layout.h"
@@ -17,14 +18,10 @@ namespace {
 enum class Moment { Idle, MidStroke, MidReplay };
 enum class Closer { Esc, DeleteRequest, ManagerClose };
 
-struct CloseCase {
-  std::string name;
+struct CloseCase : NamedCase {
   WindowManager manager;
   Moment moment;
   Closer closer;
-  friend std::ostream& operator<<(std::ostream& out, const CloseCase& c) {
-    return out << c.name;
-  }
 };
 
 class CloseTest : public ProgramTestWithParam<CloseCase> {
@@ -90,14 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"OpenboxCloseWhenIdle", kOpenbox, Moment::Idle, Closer::ManagerClose},
         CloseCase{"OpenboxCloseDuringReplay", kOpenbox, Moment::MidReplay,
                   Closer::ManagerClose}),
-    [](const auto& info) { return info.param.name; });
+    CaseName());
 
-struct ModifiedEscCase {
-  std::string name;
+struct ModifiedEscCase : NamedCase {
   std::vector<KeySym> modifiers;
-  friend std::ostream& operator<<(std::ostream& out, const ModifiedEscCase& c) {
-    return out << c.name;
-  }
 };
 
 class ModifiedEscTest : public ProgramTestWithParam<ModifiedEscCase> {};
@@ -120,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Close, ModifiedEscTest,
                                            ModifiedEscCase{"RightCtrl", {XK_Control_R}},
                                            ModifiedEscCase{"CtrlShift",
                                                            {XK_Control_L, XK_Shift_L}}),
-                         [](const auto& info) { return info.param.name; });
+                         CaseName());
 
 }  // namespace
 }  // namespace veskaro::e2e

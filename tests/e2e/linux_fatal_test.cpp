@@ -8,6 +8,7 @@
 
 #include "recorder/geometry.h"
 #include "recorder/recording.h"
+#include "tests/e2e/harness/named_case.h"
 #include "tests/e2e/harness/program_test.h"
 #include "tests/support/ink.h"
 #include "tests/support/layout.h"
@@ -41,13 +42,9 @@ Rect OkButton(const XDisplay& x, Window box) {
 
 // --- failures at start-up ---------------------------------------------------
 
-struct StartupCase {
-  std::string name;
+struct StartupCase : NamedCase {
   Environment faults;
   std::string message;
-  friend std::ostream& operator<<(std::ostream& out, const StartupCase& c) {
-    return out << c.name;
-  }
 };
 
 class StartupFailureTest : public ProgramTestWithParam<StartupCase> {};
@@ -81,16 +78,12 @@ INSTANTIATE_TEST_SUITE_P(Fatal, StartupFailureTest,
                                            StartupCase{"MainWindow",
                                                        {{"VESKARO_FAIL_WINDOW", "1"}},
                                                        "载入启动窗口失败"}),
-                         [](const auto& info) { return info.param.name; });
+                         CaseName());
 
 // --- the ways to dismiss the box -------------------------------------------
 
-struct DismissCase {
-  std::string name;
+struct DismissCase : NamedCase {
   KeySym key;  // NoSymbol: a click on OK
-  friend std::ostream& operator<<(std::ostream& out, const DismissCase& c) {
-    return out << c.name;
-  }
 };
 
 class DismissTest : public ProgramTestWithParam<DismissCase> {};
@@ -117,19 +110,15 @@ INSTANTIATE_TEST_SUITE_P(Fatal, DismissTest,
                                            DismissCase{"Esc", XK_Escape},
                                            DismissCase{"KeypadEnter", XK_KP_Enter},
                                            DismissCase{"ClickOnOk", NoSymbol}),
-                         [](const auto& info) { return info.param.name; });
+                         CaseName());
 
 // --- failures while drawing ----------------------------------------------
 
 enum class Provocation { FirstGrowth, FirstSegmentAfterClear };
 
-struct RunCase {
-  std::string name;
+struct RunCase : NamedCase {
   Provocation provocation;
   int bytes;
-  friend std::ostream& operator<<(std::ostream& out, const RunCase& c) {
-    return out << c.name;
-  }
 };
 
 class RunFailureTest : public ProgramTestWithParam<RunCase> {
@@ -196,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                               kGrownStorage},
                       RunCase{"FirstSegmentAfterClear",
                               Provocation::FirstSegmentAfterClear, kFirstStorage}),
-    [](const auto& info) { return info.param.name; });
+    CaseName());
 
 }  // namespace
 }  // namespace veskaro::e2e

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/harness/named_case.h"
 #include "tests/e2e/harness/outcome.h"
 #include "tests/e2e/harness/program_test.h"
 #include "tests/support/ink.h"
@@ -64,16 +65,12 @@ void Forge(const XDisplay& x, Window to, int type, Point at, unsigned detail,
 
 enum class Target { Canvas, Clear, Play, MainWindow };
 
-struct ForgedCase {
-  std::string name;
+struct ForgedCase : NamedCase {
   Target target;
   std::vector<int> types;  // in order, at the points / with the key below
   std::vector<Point> points;
   KeySym key = NoSymbol;
   Addressee addressee = Addressee::Owner;
-  friend std::ostream& operator<<(std::ostream& out, const ForgedCase& c) {
-    return out << c.name;
-  }
 };
 
 class ForgedInputTest : public ProgramTestWithParam<ForgedCase> {
@@ -148,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    XK_Escape,
                    Addressee::Selecting}),
-    [](const auto& info) { return info.param.name; });
+    CaseName());
 
 class ForgedMoveTest : public ProgramTest {};
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/harness/named_case.h"
 #include "tests/e2e/harness/outcome.h"
 #include "tests/e2e/harness/program_test.h"
 #include "tests/support/ink.h"
@@ -50,13 +51,9 @@ class KeyboardTestBase : public ProgramTestWithParam<Param> {
 
 // --- which button Space clicks --------------------------------------------
 
-struct FocusCase {
-  std::string name;
+struct FocusCase : NamedCase {
   std::vector<Keystroke> keys;  // typed before Space
   Clicked expected;
-  friend std::ostream& operator<<(std::ostream& out, const FocusCase& c) {
-    return out << c.name;
-  }
 };
 
 class FocusTest : public KeyboardTestBase<FocusCase> {};
@@ -75,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FocusCase{"ShiftTabToPlay", {kShiftTab}, Clicked::Play},
                       FocusCase{"TabThenShiftTabBack", {kTab, kShiftTab}, Clicked::Clear},
                       FocusCase{"TabTwiceWrapsAround", {kTab, kTab}, Clicked::Clear}),
-    [](const auto& info) { return info.param.name; });
+    CaseName());
 
 // A click on a button gives it the focus; a click on the canvas does not.
 class ClickFocusTest : public KeyboardTestBase<::testing::Test> {};
@@ -92,12 +89,8 @@ TEST_F(ClickFocusTest, ClickedButtonTakesTheFocusAndCanvasNever) {
 
 // --- keys that click nothing -------------------------------------------------
 
-struct InertKeyCase {
-  std::string name;
+struct InertKeyCase : NamedCase {
   std::vector<Keystroke> keys;
-  friend std::ostream& operator<<(std::ostream& out, const InertKeyCase& c) {
-    return out << c.name;
-  }
 };
 
 class InertKeyTest : public KeyboardTestBase<InertKeyCase> {};
@@ -116,17 +109,13 @@ INSTANTIATE_TEST_SUITE_P(
                       InertKeyCase{"AltCOnClear", {{XK_c, {XK_Alt_L}}}},
                       InertKeyCase{"AltPOnClear", {{XK_p, {XK_Alt_L}}}},
                       InertKeyCase{"F1", {{XK_F1, {}}}}),
-    [](const auto& info) { return info.param.name; });
+    CaseName());
 
 // --- activation (needs a window manager) -----------------------------------
 
-struct ActivationCase {
-  std::string name;
+struct ActivationCase : NamedCase {
   std::vector<Keystroke> keys;  // before switching away
   Clicked expected;
-  friend std::ostream& operator<<(std::ostream& out, const ActivationCase& c) {
-    return out << c.name;
-  }
 };
 
 class ActivationTest : public KeyboardTestBase<ActivationCase> {};
@@ -149,7 +138,7 @@ TEST_P(ActivationTest, FocusGoesBackToTheButtonThatHadIt) {
 INSTANTIATE_TEST_SUITE_P(Keyboard, ActivationTest,
                          ::testing::Values(ActivationCase{"Play", {kTab}, Clicked::Play},
                                            ActivationCase{"Clear", {}, Clicked::Clear}),
-                         [](const auto& info) { return info.param.name; });
+                         CaseName());
 
 }  // namespace
 }  // namespace veskaro::e2e

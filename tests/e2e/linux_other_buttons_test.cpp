@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/harness/named_case.h"
 #include "tests/e2e/harness/outcome.h"
 #include "tests/e2e/harness/program_test.h"
 #include "tests/support/ink.h"
@@ -13,12 +14,8 @@
 namespace veskaro::e2e {
 namespace {
 
-struct ButtonCase {
-  std::string name;
+struct ButtonCase : NamedCase {
   unsigned button;  // X button: 2 middle, 3 right, 4 to 7 the wheel
-  friend std::ostream& operator<<(std::ostream& out, const ButtonCase& c) {
-    return out << c.name;
-  }
 };
 
 class OtherButtonTest : public ProgramTestWithParam<ButtonCase> {
@@ -64,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ButtonCase{"Right", Button3}, ButtonCase{"Middle", Button2},
                       ButtonCase{"WheelUp", Button4}, ButtonCase{"WheelDown", Button5},
                       ButtonCase{"WheelLeft", 6}, ButtonCase{"WheelRight", 7}),
-    [](const auto& info) { return info.param.name; });
+    CaseName());
 
 }  // namespace
 }  // namespace veskaro::e2e

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "tests/e2e/harness/named_case.h"
 #include "tests/e2e/harness/program_test.h"
 #include "tests/support/cursor.h"
 #include "tests/support/layout.h"
@@ -14,13 +15,9 @@ namespace {
 
 enum class Shape { Hand, Arrow, NotOurs };
 
-struct PlaceCase {
-  std::string name;
+struct PlaceCase : NamedCase {
   Point client;  // where the pointer goes, in client coordinates
   Shape expected;
-  friend std::ostream& operator<<(std::ostream& out, const PlaceCase& c) {
-    return out << c.name;
-  }
 };
 
 bool IsHand(const PointerImage& c) { return LookTheSame(c, CommittedHand(32)); }
@@ -74,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"Play", layout::Centre(layout::kPlay), Shape::Arrow},
         PlaceCase{"TimerSquare", layout::Centre(layout::kTimerSquare), Shape::Arrow},
         PlaceCase{"BeyondTheWindow", {-100, 100}, Shape::NotOurs}),
-    [](const auto& info) { return info.param.name; });
+    CaseName());
 
 }  // namespace
 }  // namespace veskaro::e2e

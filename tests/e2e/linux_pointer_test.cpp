@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tests/e2e/harness/named_case.h"
 #include "tests/e2e/harness/outcome.h"
 #include "tests/e2e/harness/program_test.h"
 #include "tests/support/ink.h"
@@ -27,13 +28,9 @@ void ExpectInk(Session& s, const std::vector<Path>& paths) {
 
 // --- leaving the canvas and coming back ----------------------------------
 
-struct LeaveCase {
-  std::string name;
+struct LeaveCase : NamedCase {
   Point outside;        // x where the pointer goes beside the canvas
   bool releaseOutside;  // else the button stays down until it is back
-  friend std::ostream& operator<<(std::ostream& out, const LeaveCase& c) {
-    return out << c.name;
-  }
 };
 
 class LeaveAndComeBackTest : public ProgramTestWithParam<LeaveCase> {};
@@ -71,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LeaveCase{"ReleasedOverWindowBackground", kRightBackground, true},
                       LeaveCase{"HeldBeyondTheWindow", kBeyondWindow, false},
                       LeaveCase{"ReleasedBeyondTheWindow", kBeyondWindow, true}),
-    [](const auto& info) { return info.param.name; });
+    CaseName());
 
 // --- a press beside the canvas, dragged onto it --------------------------
 
@@ -122,14 +119,10 @@ TEST_F(PointerTest, PressBesideCanvasDraggedOntoItContinuesAnUnfinishedStroke) {
 
 // --- a press on a button --------------------------------------------------
 
-struct ButtonDragCase {
-  std::string name;
+struct ButtonDragCase : NamedCase {
   Rect button;
   bool backToButton;  // released over the button again, else over the canvas
   Clicked expected;
-  friend std::ostream& operator<<(std::ostream& out, const ButtonDragCase& c) {
-    return out << c.name;
-  }
 };
 
 class ButtonDragTest : public ProgramTestWithParam<ButtonDragCase> {};
@@ -157,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonDragCase{"PlayReleasedOverCanvas", layout::kPlay, false, Clicked::Nothing},
         ButtonDragCase{"ClearBackOntoTheButton", layout::kClear, true, Clicked::Clear},
         ButtonDragCase{"PlayBackOntoTheButton", layout::kPlay, true, Clicked::Play}),
-    [](const auto& info) { return info.param.name; });
+    CaseName());
 
 // A press on the canvas released over "clear" is no click, and no release on
 // the canvas either: the stroke goes on when the pointer comes back.

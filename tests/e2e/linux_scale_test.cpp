@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 
+#include "tests/e2e/harness/named_case.h"
 #include "tests/e2e/harness/outcome.h"
 #include "tests/e2e/harness/program_test.h"
 #include "tests/support/cursor.h"
@@ -22,16 +23,12 @@ namespace {
 
 constexpr int kScreenWidth = 2048, kScreenHeight = 1536;
 
-struct ScaleCase {
-  std::string name;
+struct ScaleCase : NamedCase {
   std::string resources;  // for xrdb
   std::string xsettings;  // for xsettingsd
   double dpi;             // what the program should take
   WindowManager manager = WindowManager::Absent;
   int titleFontSize = 0;  // openbox's, for a title bar taller than 22 pixels
-  friend std::ostream& operator<<(std::ostream& out, const ScaleCase& c) {
-    return out << c.name;
-  }
 };
 
 class ScaleTest : public ProgramTestWithParam<ScaleCase> {
@@ -200,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{"XrdbAbsurd", kXft + "1920", "", 96},
         ScaleCase{"XrdbNotANumber", kXft + "large", "", 96},
         ScaleCase{"XSettingsZero", "", kXSettingsDpi + "0", 96}),
-    [](const auto& info) { return info.param.name; });
+    CaseName());
 
 // A scale that makes the window larger than the screen: it still starts,
 // centred, reaching past the screen's edges, and ends as usual.

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tests/e2e/harness/named_case.h"
 #include "tests/e2e/harness/program_test.h"
 #include "tests/support/ink.h"
 #include "tests/support/layout.h"
@@ -11,12 +12,8 @@
 namespace veskaro::e2e {
 namespace {
 
-struct StrokeCase {
-  std::string name;
+struct StrokeCase : NamedCase {
   Path points;  // press at the first, moves to the others, release at the last
-  friend std::ostream& operator<<(std::ostream& out, const StrokeCase& c) {
-    return out << c.name;
-  }
 };
 
 Path Joined(std::initializer_list<Path> parts) {
@@ -60,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                    Joined({Line({0, 0}, {447, 0}, 30), Line({447, 0}, {447, 300}, 30),
                            Line({447, 300}, {0, 300}, 30), Line({0, 300}, {0, 10}, 30)})},
         StrokeCase{"Click", {{200, 150}}}),
-    [](const auto& info) { return info.param.name; });
+    CaseName());
 
 }  // namespace
 }  // namespace veskaro::e2e

@@ -1,6 +1,8 @@
 // What the window lets a window manager do with it: it cannot be resized or
 // maximised, neither by its hints nor through openbox; it shows its icon;
-// and a replay goes on while it is minimised and restored.
+// and a replay goes on while it is minimised and restored. A manager that has
+// died, or what another client left on the root, does not keep the program
+// from starting on its own; a manager that comes later takes the window on.
 // clang-format off
 // gtest before Xlib, whose None macro would break gtest's own None.
 #include <gtest/gtest.h>
@@ -15,10 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/harness/named_case.h"
 #include "tests/e2e/harness/program_test.h"
 #include "tests/support/ink.h"
 #include "tests/support/layout.h"
 #include "tests/support/manager_requests.h"
+#include "tests/support/replay_watch.h"
 #include "tests/support/x_windows.h"
 
 namespace veskaro::e2e {
@@ -79,12 +83,8 @@ TEST_F(HintsTest, NormalHintsFixTheSizeAndMotifHintsOfferNoResizeOrMaximise) {
 
 enum class Attempt { AltRightDrag, PagerResize, PagerMaximise, TitleDoubleClick };
 
-struct AttemptCase {
-  std::string name;
+struct AttemptCase : NamedCase {
   Attempt attempt;
-  friend std::ostream& operator<<(std::ostream& out, const AttemptCase& c) {
-    return out << c.name;
-  }
 };
 
 class ResizeTest : public ProgramTestWithParam<AttemptCase> {
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AttemptCase{"PagerResize", Attempt::PagerResize},
                       AttemptCase{"PagerMaximise", Attempt::PagerMaximise},
                       AttemptCase{"TitleDoubleClick", Attempt::TitleDoubleClick}),
-    [](const auto& info) { return info.param.name; });
+    CaseName());
 
 // --- the icon ----------------------------------------------------------------------
 
@@ -243,6 +243,213 @@ TEST_F(IconifyTest, ReplayGoesOnWhileMinimisedAndEndsOnTheDrawing) {
   pen().Fence();  // the replay is over
   EXPECT_EQ(s.CaptureCanvas().Differences(drawn, Pen::kDrawingArea), 0);
 }
+
+// --- what a manager that has died leaves on the root, and the like -------------------
+
+// A stroke draws, "play" replays it, and Esc ends the program with 0 and
+// nothing on standard error.
+void ExpectFullyWorking(Session& s, Pen& pen) {
+  const Path path = Line({40, 80}, {400, 200}, 20);
+  pen.Stroke(path);
+  const Image drawn = s.CaptureCanvas();
+  EXPECT_EQ(Describe(MissingInk(drawn, path)), "none");
+  s.ClickAt(layout::Centre(layout::kPlay));
+  EXPECT_EQ(WatchReplay([&] { return s.CaptureCanvas(); }, drawn).Fault(), "");
+  s.input().Tap(XK_Escape);
+  EXPECT_EQ(s.program().WaitForExit(), 0);
+  EXPECT_EQ(s.program().Errors(), "");
+}
+
+// The server's 256 clients leave each the low 21 bits of its ids; a new
+// client gets the lowest slot free, ids and all.
+constexpr unsigned kClientIdBits = 21;
+unsigned long ClientOf(Window id) { return id >> kClientIdBits; }
+
+// Format 32, which Xlib takes as long[].
+void SetCheck(const XDisplay& x, Window on, Atom type, const std::vector<long>& values) {
+  XChangeProperty(x.get(), on, x.Atom("_NET_SUPPORTING_WM_CHECK"), type, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(values.data()),
+                  static_cast<int>(values.size()));
+  x.Sync();
+}
+
+// A client that makes `count` windows and names the last as a live manager
+// names its check window, on the root and on the window itself, then leaves:
+// the windows go, the names stay, and the slot with its ids is free for the
+// program, which takes them in the same order.
+Window LeaveStaleCheck(const XvfbServer& server, const XDisplay& x, int count) {
+  Window check = None;
+  {
+    const XDisplay gone(server.display());
+    for (int i = 0; i < count; ++i)
+      check = XCreateSimpleWindow(gone.get(), gone.root(), 0, 0, 1, 1, 0, 0, 0);
+    SetCheck(gone, gone.root(), XA_WINDOW, {static_cast<long>(check)});
+    SetCheck(gone, check, XA_WINDOW, {static_cast<long>(check)});
+  }
+  if (!WaitUntil([&] { return !Geometry(x, check); })) {
+    throw std::runtime_error("the server kept the window of a client that left");
+  }
+  return check;
+}
+
+enum class Traces {
+  OpenboxEnded,      // openbox ran and was ended
+  StaleFirstId,      // a client's check window, gone with it: its first id
+  StaleLaterId,      // the same, its 64th id: the program has no window of it
+  NamesNone,         // the root names no window at all
+  NamesAnother,      // the check window names another window
+  CheckOfWrongType,  // the check window names itself as CARDINAL
+  CheckOfWrongSize,  // the check window names itself in 16-bit units
+};
+
+// What the window that the root names is to the program.
+enum class Named { Other, OwnId, OwnMainWindow };
+
+struct TracesCase : NamedCase {
+  Traces traces;
+  Named named;
+};
+
+class ManagerTracesTest : public ProgramTestWithParam<TracesCase> {
+ protected:
+  // Leaves the case's traces; the window the root then names.
+  Window Leave(Traces traces, XvfbServer& server, XDisplay& x) {
+    switch (traces) {
+      case Traces::OpenboxEnded:
+        server.EndOpenbox();
+        break;
+      case Traces::StaleFirstId:
+        LeaveStaleCheck(server, x, 1);
+        break;
+      case Traces::StaleLaterId:
+        LeaveStaleCheck(server, x, 64);
+        break;
+      case Traces::NamesNone:
+        SetCheck(x, x.root(), XA_WINDOW, {0});
+        break;
+      case Traces::NamesAnother:
+        SetCheck(x, x.root(), XA_WINDOW, {Make(x)});
+        SetCheck(x, Check(x), XA_WINDOW, {Make(x)});
+        break;
+      case Traces::CheckOfWrongType:
+        SetCheck(x, x.root(), XA_WINDOW, {Make(x)});
+        SetCheck(x, Check(x), XA_CARDINAL, {static_cast<long>(Check(x))});
+        break;
+      case Traces::CheckOfWrongSize: {
+        SetCheck(x, x.root(), XA_WINDOW, {Make(x)});
+        const unsigned long id = Check(x);
+        const std::uint16_t halves[] = {static_cast<std::uint16_t>(id & 0xFFFF),
+                                        static_cast<std::uint16_t>(id >> 16)};
+        XChangeProperty(x.get(), id, x.Atom("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW, 16,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(halves),
+                        2);
+        x.Sync();
+        break;
+      }
+    }
+    return Check(x);
+  }
+
+ private:
+  // A window of the test's own, alive while the program starts.
+  long Make(const XDisplay& x) {
+    windows_.push_back(std::make_unique<TestWindow>(x, Rect{0, 0, 1, 1}, 0,
+                                                    TestWindow::Kind::OverrideRedirect));
+    return static_cast<long>(windows_.back()->get());
+  }
+  static Window Check(const XDisplay& x) {
+    const std::vector<unsigned long> check =
+        x.Cardinals(x.root(), x.Atom("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW);
+    return check.empty() ? None : check[0];
+  }
+
+  std::vector<std::unique_ptr<TestWindow>> windows_;
+};
+
+TEST_P(ManagerTracesTest, StartsAsWithoutAManager) {
+  const TracesCase& c = GetParam();
+  Window named = None;
+  Session& s = Start({.manager = c.traces == Traces::OpenboxEnded ? WindowManager::Openbox
+                                                                  : WindowManager::Absent,
+                      .beforeStart = [&](XvfbServer& server, XDisplay& x) {
+                        named = Leave(c.traces, server, x);
+                      }});
+  if (c.named != Named::Other) {
+    ASSERT_NE(named, static_cast<Window>(None)) << "no name was left on the root";
+    ASSERT_EQ(ClientOf(named), ClientOf(s.mainWindow()))
+        << "the program got other ids than the stale one's";
+  }
+  if (c.named == Named::OwnMainWindow) {
+    ASSERT_EQ(named, s.mainWindow());
+  }
+  // Placed and given the keyboard by itself: the client area centred as if
+  // framed, at the size it has where nothing frames it.
+  const Rect client = s.ClientOnScreen();
+  const Rect outer = layout::kOuterOnScreen;
+  EXPECT_EQ(client.width, layout::kUnframedWidth);
+  EXPECT_EQ(client.height, layout::kUnframedHeight);
+  EXPECT_EQ(client.x - outer.x, outer.right() - client.right()) << client;
+  EXPECT_GT(client.y, outer.y) << client;
+  ExpectFullyWorking(s, pen());
+}
+
+// A check window destroyed between the program's two reads fails the second
+// one as in StaleCheckInOwnRange; that moment cannot be forced from outside.
+INSTANTIATE_TEST_SUITE_P(
+    Manager, ManagerTracesTest,
+    ::testing::Values(
+        TracesCase{"OpenboxEnded", Traces::OpenboxEnded, Named::OwnId},
+        TracesCase{"StaleCheckOnOwnMainWindow", Traces::StaleFirstId,
+                   Named::OwnMainWindow},
+        TracesCase{"StaleCheckInOwnRange", Traces::StaleLaterId, Named::OwnId},
+        TracesCase{"RootNamesNone", Traces::NamesNone, Named::Other},
+        TracesCase{"CheckNamesAnother", Traces::NamesAnother, Named::Other},
+        TracesCase{"CheckOfWrongType", Traces::CheckOfWrongType, Named::Other},
+        TracesCase{"CheckOfWrongSize", Traces::CheckOfWrongSize, Named::Other}),
+    CaseName());
+
+// --- a manager that starts after the program ----------------------------------------
+
+// Whether openbox shows the window inside a frame of its own whose corner
+// stands where the window stood: with NorthWest gravity it goes there.
+bool FramedAt(const XDisplay& x, Window window, const Rect& before) {
+  Window root = None, parent = None, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(x.get(), window, &root, &parent, &children, &count)) return false;
+  if (children != nullptr) XFree(children);
+  const std::optional<FrameExtents> f = NetFrameExtents(x, window);
+  const std::optional<Rect> client = RootRect(x, window);
+  return parent != root && f && f->top > 0 && IsShown(x, window) && client &&
+         client->x == before.x + f->left && client->y == before.y + f->top;
+}
+
+struct LateCase : NamedCase {
+  bool endedBefore;  // whether an openbox ran and was ended before the program
+};
+
+using LateManagerTest = ProgramTestWithParam<LateCase>;
+
+TEST_P(LateManagerTest, FramesTheRunningWindowWhichStaysUsable) {
+  SessionOptions options;
+  if (GetParam().endedBefore) {
+    options.manager = WindowManager::Openbox;
+    options.beforeStart = [](XvfbServer& server, XDisplay&) { server.EndOpenbox(); };
+  }
+  Session& s = Start(options);
+  const Rect before = s.ClientOnScreen();
+  s.server().StartOpenbox();
+  ASSERT_TRUE(WaitUntil([&] { return FramedAt(s.x(), s.mainWindow(), before); }))
+      << "openbox never framed the window where it stood";
+  // Until the program repaints it, the canvas in the new frame may show anything.
+  ASSERT_TRUE(WaitUntil([&] { return s.CaptureCanvas().All(kWhite); }))
+      << "the canvas never showed white in the frame";
+  ExpectFullyWorking(s, pen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Manager, LateManagerTest,
+                         ::testing::Values(LateCase{"OnBareDisplay", false},
+                                           LateCase{"AfterOneEnded", true}),
+                         CaseName());
 
 }  // namespace
 }  // namespace veskaro::e2e

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <memory>
-#include <ostream>
 #include <string>
 
+#include "tests/e2e/harness/named_case.h"
 #include "tests/support/layout.h"
 #include "tests/support/pen.h"
 #include "tests/support/program_process.h"
@@ -17,12 +17,9 @@
 namespace veskaro::e2e::stress {
 namespace {
 
-struct LossCase {
-  const char* name;
+struct LossCase : NamedCase {
   bool replaying;
 };
-
-void PrintTo(const LossCase& c, std::ostream* out) { *out << c.name; }
 
 class ServerLossTest : public ::testing::TestWithParam<LossCase> {};
 
@@ -60,7 +57,7 @@ TEST_P(ServerLossTest, ProgramReportsTheLostDisplayAndExitsNonZero) {
 INSTANTIATE_TEST_SUITE_P(Moments, ServerLossTest,
                          ::testing::Values(LossCase{"Idle", false},
                                            LossCase{"DuringReplay", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 }  // namespace
 }  // namespace veskaro::e2e::stress

@@ -32,18 +32,21 @@ Session::Session(const SessionOptions& options)
       server_(options.manager, options.desktop),
       x_(server_.display()),
       input_(x_),
-      watch_(x_),
-      program_(ProgramPath(options.build), server_.display(), options.environment) {}
+      watch_(x_) {
+  if (options.beforeStart) options.beforeStart(server_, x_);
+  program_ = std::make_unique<ProgramProcess>(ProgramPath(options.build),
+                                              server_.display(), options.environment);
+}
 
 Window Session::WaitForWindowTitled(const std::string& title) {
   std::vector<Window> shown;
   const bool found = WaitUntil([&] {
     shown = Viewable(x_, FindWindowsByTitle(x_, title));
-    return !shown.empty() || !program_.Running();
+    return !shown.empty() || !program_->Running();
   });
   if (!found || shown.empty()) {
     throw std::runtime_error("no viewable window titled \"" + title + "\" appeared" +
-                             (program_.Running() ? "" : "; the program has ended"));
+                             (program_->Running() ? "" : "; the program has ended"));
   }
   return shown.front();
 }
@@ -97,15 +100,15 @@ void Session::ClickAt(Point client) {
 }
 
 std::optional<int> Session::CloseAsUser() {
-  if (program_.Running() && main_ != None) SendDeleteWindow(x_, main_);
-  return program_.WaitForExit();
+  if (program_->Running() && main_ != None) SendDeleteWindow(x_, main_);
+  return program_->WaitForExit();
 }
 
 void Session::SaveEvidence(const std::filesystem::path& screenshot) {
   std::filesystem::create_directories(screenshot.parent_path());
   CaptureScreen().SavePpm(screenshot);
   std::cout << "screenshot: " << screenshot.string() << "\n";
-  std::cout << "the program's standard error:\n" << program_.Errors() << "\n";
+  std::cout << "the program's standard error:\n" << program_->Errors() << "\n";
 }
 
 }  // namespace veskaro::e2e

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,9 @@ struct SessionOptions {
   // The DPI the program is expected to take from the desktop: canvas points
   // and places are scaled by dpi / 96 to find them on the screen.
   double dpi = 96;
+  // What happens on the display once the test's own connection is open and
+  // before the program starts (a window manager ends, a client leaves traces).
+  std::function<void(XvfbServer&, XDisplay&)> beforeStart = {};
 };
 
 // One run of the program on its own X server, seen from a test client that
@@ -35,10 +39,10 @@ class Session {
 
   XDisplay& x() { return x_; }
   Input& input() { return input_; }
-  ProgramProcess& program() { return program_; }
+  ProgramProcess& program() { return *program_; }
   // The top-level windows mapped since just before the program started.
   const std::vector<Window>& MappedTopLevels() { return watch_.Mapped(); }
-  const XvfbServer& server() const { return server_; }
+  XvfbServer& server() { return server_; }
 
   // Waits for the program's viewable main window, its canvas painted white
   // and the keyboard given to it; throws if that never comes.
@@ -79,7 +83,7 @@ class Session {
   XDisplay x_;
   Input input_;
   MapWatch watch_;
-  ProgramProcess program_;
+  std::unique_ptr<ProgramProcess> program_;
   Window main_ = None;
 };
 

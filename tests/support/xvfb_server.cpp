@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 
 #include "tests/support/wait.h"
@@ -51,14 +52,25 @@ class Pipe {
   int fds_[2] = {-1, -1};
 };
 
-// The live manager repeats the check window's id on that window itself.
-bool ManagerRunning(XDisplay& x) {
+std::optional<Window> CheckWindow(XDisplay& x) {
   const std::vector<unsigned long> check =
       x.Cardinals(x.root(), x.Atom("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW);
-  if (check.empty()) return false;
+  if (check.empty()) return std::nullopt;
+  return check[0];
+}
+
+bool Exists(XDisplay& x, Window window) {
+  XWindowAttributes attributes;
+  return XGetWindowAttributes(x.get(), window, &attributes) != 0;
+}
+
+// The live manager repeats the check window's id on that window itself.
+bool ManagerRunning(XDisplay& x) {
+  const std::optional<Window> check = CheckWindow(x);
+  if (!check) return false;
   const std::vector<unsigned long> self =
-      x.Cardinals(check[0], x.Atom("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW);
-  return !self.empty() && self[0] == check[0];
+      x.Cardinals(*check, x.Atom("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW);
+  return !self.empty() && self[0] == *check;
 }
 
 }  // namespace
@@ -149,6 +161,19 @@ void XvfbServer::StartOpenbox() {
       !openbox_->Running()) {
     throw std::runtime_error("openbox did not start on " + display_);
   }
+}
+
+void XvfbServer::EndOpenbox() {
+  XDisplay x(display_);
+  const std::optional<Window> check = CheckWindow(x);
+  if (!openbox_ || !check) throw std::runtime_error("no openbox runs on " + display_);
+  openbox_->Terminate();
+  if (!openbox_->Wait(kPatience)) throw std::runtime_error("openbox did not end");
+  // The server destroys a client's windows once it has read its end.
+  if (!WaitUntil([&] { return !Exists(x, *check); })) {
+    throw std::runtime_error("the server kept openbox's windows");
+  }
+  openbox_.reset();
 }
 
 }  // namespace veskaro::e2e

@@ -42,9 +42,15 @@ class XvfbServer {
   // server is lost.
   void Kill() { server_->Kill(); }
 
+  // Starts openbox and waits until it runs: with the server, or later on a
+  // display where none runs.
+  void StartOpenbox();
+  // Ends openbox with SIGTERM, as a user would, and waits until the server
+  // has let go of its connection; the properties it left on the root stay.
+  void EndOpenbox();
+
  private:
   void StartServer();
-  void StartOpenbox();
   void LoadResources();
   void StartXSettings();
 

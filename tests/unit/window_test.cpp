@@ -9,6 +9,7 @@
 #include "ui/event_dispatcher.h"
 #include "ui/focus.h"
 #include "ui/keys.h"
+#include "ui/reading_order.h"
 #include "ui/start_position.h"
 #include "ui/window_description.h"
 #include "ui/x11/x11_window_state.h"
@@ -145,6 +146,69 @@ TEST(FocusTrackerTest, StartsOnClearAndWrapsBothWays) {
   focus.Focus(ControlId::Canvas1);  // not a member: Tab goes to the first
   focus.Tab(true);
   EXPECT_EQ(focus.focused(), ControlId::Button1);
+}
+
+std::vector<ControlId> Members(const ReadingOrder& order) {
+  return {order.members.begin(),
+          order.members.begin() + static_cast<std::ptrdiff_t>(order.size)};
+}
+
+TEST(ReadingOrderTest, DeclaredWindowReadsCanvasThenClearThenPlay) {
+  EXPECT_EQ(Members(MakeReadingOrder(kD)),
+            (std::vector<ControlId>{ControlId::Canvas1, ControlId::Button1,
+                                    ControlId::Button2}));
+}
+
+// Controls moved about in a copy of the declared window: play, clear and
+// the canvas, each given a place; the timer and hidden controls never count.
+TEST(ReadingOrderTest, RowsFromTheTopEachFromTheLeft) {
+  struct Case {
+    const char* what;
+    Rect play, clear, canvas;
+    bool canvasVisible;
+    std::vector<ControlId> expected;
+  };
+  using enum ControlId;
+  const Case cases[] = {
+      {"a row whose tops differ is still one row",
+       {256, 370, 72, 40},
+       {128, 368, 72, 40},
+       {24, 24, 448, 336},
+       true,
+       {Canvas1, Button1, Button2}},
+      {"a control that only touches the row's bottom starts the next row",
+       {24, 408, 72, 40},
+       {128, 368, 72, 40},
+       {200, 368, 72, 40},
+       true,
+       {Button1, Canvas1, Button2}},
+      {"buttons above the canvas, play on the left",
+       {24, 4, 72, 40},
+       {128, 4, 72, 40},
+       {24, 60, 448, 336},
+       true,
+       {Button2, Button1, Canvas1}},
+      {"a tall control on the left spans both buttons' rows",
+       {256, 200, 72, 40},
+       {256, 24, 72, 40},
+       {24, 24, 200, 336},
+       true,
+       {Canvas1, Button1, Button2}},
+      {"a hidden canvas is left out",
+       {256, 368, 72, 40},
+       {128, 368, 72, 40},
+       {24, 24, 448, 336},
+       false,
+       {Button1, Button2}},
+  };
+  for (const Case& c : cases) {
+    WindowDescription d = kD;
+    d.controls[1].rect = c.play;
+    d.controls[2].rect = c.clear;
+    d.controls[3].rect = c.canvas;
+    d.controls[3].visible = c.canvasVisible;
+    EXPECT_EQ(Members(MakeReadingOrder(d)), c.expected) << c.what;
+  }
 }
 
 TEST(StartPositionTest, CentredWithTheRemainderDroppedTowardZero) {

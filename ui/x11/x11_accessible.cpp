@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ui/accessible_name.h"
+#include "ui/reading_order.h"
 #include "ui/x11/x11_accessible_switch.h"
 
 namespace veskaro::x11 {
@@ -56,13 +57,15 @@ Accessibility::~Accessibility() {
   if (tree_ != nullptr) module_->close(tree_);
 }
 
-// The frame, then the controls a user can see, in declared order.
+// The frame, then the controls a user can see, in reading order, which is
+// also the order Tab visits them in.
 void Accessibility::Describe(const WindowDescription& description) {
   ids_.push_back(ControlId::MainWindow);
   names_.emplace_back(description.window.title);
   roles_.push_back(kVeskaroFrame);
-  for (const ControlEntry& control : description.controls) {
-    if (control.kind == ControlKind::Timer || !control.visible) continue;
+  const ReadingOrder order = MakeReadingOrder(description);
+  for (std::size_t i = 0; i < order.size; ++i) {
+    const ControlEntry& control = description.Control(order.members[i]);
     ids_.push_back(control.id);
     names_.emplace_back(AccessibleName(control));
     roles_.push_back(RoleOf(control.kind));
@@ -104,6 +107,25 @@ void Accessibility::Show() {
   Observe();  // the state it starts with
   for (const VeskaroAccessibleState& step : steps_) module_->show(tree_, step);
   steps_.clear();
+}
+
+// The key as toolkits describe it: the text it types when that is visible
+// (or held with Ctrl), else the keysym's name, which screen readers echo.
+bool Accessibility::Consumes(XKeyEvent& event) {
+  if (form_ == nullptr || event.send_event) return false;  // forged input reaches nobody
+  char typed[16] = {};
+  KeySym keysym = NoSymbol;
+  const int length = XLookupString(&event, typed, sizeof typed - 1, &keysym, nullptr);
+  const bool visible = length > 0 && (static_cast<unsigned char>(typed[0]) > ' ' ||
+                                      (event.state & ControlMask) != 0);
+  const char* name = XKeysymToString(keysym);
+  const VeskaroAccessibleKey key{event.type == KeyPress,
+                                 event.state,
+                                 static_cast<unsigned>(keysym),
+                                 event.keycode,
+                                 static_cast<unsigned>(event.time),
+                                 visible ? typed : (name != nullptr ? name : "")};
+  return module_->handKey(tree_, &key);
 }
 
 void Accessibility::AddWaits(std::vector<pollfd>& fds, std::int64_t& limit) {

@@ -37,6 +37,9 @@ class Accessibility {
   void Observe();
   // Announces the steps noted since last time.
   void Show();
+  // Hands a key to the assistive technologies before the program acts on
+  // it; true when one of them consumed it.
+  bool Consumes(XKeyEvent& event);
   // Adds the module's descriptors to the wait and shortens its limit
   // (nanoseconds, -1 for none) to the module's deadline.
   void AddWaits(std::vector<pollfd>& fds, std::int64_t& limit);

@@ -24,7 +24,7 @@ struct VeskaroAccessibleHost {
   void* context;
   const char* applicationName;
   const char* toolkitVersion;
-  // Index 0 is the frame; the others are its children in declared order.
+  // Index 0 is the frame; the others are its children in reading order.
   int objectCount;
   const char* const* names;
   const VeskaroAccessibleRole* roles;
@@ -42,6 +42,17 @@ struct VeskaroAccessibleState {
   bool active;
 };
 
+// A key press or release as the X server reported it, before the program
+// acts on it.
+struct VeskaroAccessibleKey {
+  bool pressed;
+  unsigned modifiers;  // the X state mask
+  unsigned keysym;     // with the modifiers applied: Shift+Tab is ISO_Left_Tab
+  unsigned keycode;
+  unsigned time;     // the server's milliseconds
+  const char* text;  // what it types, else the keysym's name ("Tab", "space")
+};
+
 struct VeskaroAccessibleTree;
 
 // Null when the accessibility bus cannot be reached.
@@ -57,6 +68,12 @@ typedef void (*VeskaroAccessibleDispatch)(VeskaroAccessibleTree* tree, const pol
 // Announces the differences from the state given last.
 typedef void (*VeskaroAccessibleShow)(VeskaroAccessibleTree* tree,
                                       VeskaroAccessibleState state);
+// Hands the key to the assistive technologies' listeners and waits for
+// their answer, as long as the bridge allows; true when one consumed it.
+typedef bool (*VeskaroAccessibleHandKey)(VeskaroAccessibleTree* tree,
+                                         const VeskaroAccessibleKey* key);
+// Shut-down has begun: from now on the tree announces nothing, not even
+// the window's departure.
 typedef void (*VeskaroAccessibleClose)(VeskaroAccessibleTree* tree);
 
 }  // extern "C"

@@ -55,6 +55,7 @@ bool AccessibleModule::Bind() {
          Find(handle_, "veskaro_accessible_prepare", prepare) &&
          Find(handle_, "veskaro_accessible_dispatch", dispatch) &&
          Find(handle_, "veskaro_accessible_show", show) &&
+         Find(handle_, "veskaro_accessible_hand_key", handKey) &&
          Find(handle_, "veskaro_accessible_close", close);
 }
 

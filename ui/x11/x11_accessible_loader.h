@@ -20,6 +20,7 @@ class AccessibleModule {
   VeskaroAccessiblePrepare prepare = nullptr;
   VeskaroAccessibleDispatch dispatch = nullptr;
   VeskaroAccessibleShow show = nullptr;
+  VeskaroAccessibleHandKey handKey = nullptr;
   VeskaroAccessibleClose close = nullptr;
 
  private:

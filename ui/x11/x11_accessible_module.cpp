@@ -3,6 +3,7 @@
 #include <atk-bridge.h>
 #include <atk/atk.h>
 
+#include <cstring>
 #include <map>
 #include <utility>
 #include <vector>
@@ -64,6 +65,42 @@ void RemoveGlobalListener(guint id) {
   Listeners().erase(found);
 }
 
+// The bridge's key listeners, which see every key before the program does.
+struct KeyListener {
+  AtkKeySnoopFunc function;
+  gpointer data;
+};
+
+std::map<guint, KeyListener>& KeyListeners() {
+  static std::map<guint, KeyListener> listeners;
+  return listeners;
+}
+
+guint AddKeyListener(AtkKeySnoopFunc function, gpointer data) {
+  static guint last = 0;
+  KeyListeners()[++last] = {function, data};
+  return last;
+}
+
+void RemoveKeyListener(guint id) { KeyListeners().erase(id); }
+
+// Every listener hears the key, as toolkits do, even once one consumed it.
+bool HandKey(const VeskaroAccessibleKey& key) {
+  AtkKeyEventStruct event{};
+  event.type = key.pressed ? ATK_KEY_EVENT_PRESS : ATK_KEY_EVENT_RELEASE;
+  event.state = key.modifiers;
+  event.keyval = key.keysym;
+  event.string = const_cast<gchar*>(key.text);
+  event.length = static_cast<gint>(std::strlen(key.text));
+  event.keycode = static_cast<guint16>(key.keycode);
+  event.timestamp = key.time;
+  std::vector<KeyListener> listeners;
+  for (const auto& entry : KeyListeners()) listeners.push_back(entry.second);
+  bool consumed = false;
+  for (const KeyListener& l : listeners) consumed |= l.function(&event, l.data) != FALSE;
+  return consumed;
+}
+
 AtkObject* Root() { return theTree ? theTree->application : nullptr; }
 const gchar* ToolkitName() { return theTree ? theTree->model.host->applicationName : ""; }
 const gchar* ToolkitVersion() {
@@ -82,6 +119,8 @@ void BecomeTheToolkit() {
   auto* util = static_cast<AtkUtilClass*>(g_type_class_ref(ATK_TYPE_UTIL));
   util->add_global_event_listener = AddGlobalListener;
   util->remove_global_event_listener = RemoveGlobalListener;
+  util->add_key_event_listener = AddKeyListener;
+  util->remove_key_event_listener = RemoveKeyListener;
   util->get_root = Root;
   util->get_toolkit_name = ToolkitName;
   util->get_toolkit_version = ToolkitVersion;
@@ -99,13 +138,6 @@ AtkObject* ObjectAt(Tree& tree, int index) {
   return tree.model.objects[static_cast<std::size_t>(index)];
 }
 
-void AnnounceFocus(AtkObject* object) {
-  atk_object_notify_state_change(object, ATK_STATE_FOCUSED, TRUE);
-  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-  atk_focus_tracker_notify(object);
-  G_GNUC_END_IGNORE_DEPRECATIONS
-}
-
 void Announce(Tree& tree, VeskaroAccessibleState now) {
   const VeskaroAccessibleState was = tree.announced;
   tree.announced = now;
@@ -119,7 +151,9 @@ void Announce(Tree& tree, VeskaroAccessibleState now) {
     atk_object_notify_state_change(frame, ATK_STATE_ACTIVE, now.active);
     g_signal_emit_by_name(frame, now.active ? "activate" : "deactivate");
   }
-  if (gained != nullptr && gained != lost) AnnounceFocus(gained);
+  if (gained != nullptr && gained != lost) {
+    atk_object_notify_state_change(gained, ATK_STATE_FOCUSED, TRUE);
+  }
 }
 
 void Show(Tree& tree, VeskaroAccessibleState now) {
@@ -215,8 +249,18 @@ __attribute__((visibility("default"))) void veskaro_accessible_show(
   a11y::Show(*reinterpret_cast<Tree*>(handle), state);
 }
 
+__attribute__((visibility("default"))) bool veskaro_accessible_hand_key(
+    VeskaroAccessibleTree*, const VeskaroAccessibleKey* key) {
+  return key != nullptr && key->text != nullptr && a11y::HandKey(*key);
+}
+
 __attribute__((visibility("default"))) void veskaro_accessible_close(
     VeskaroAccessibleTree* handle) {
+  // Quirk: the bridge's clean-up announces every window of the root as
+  // deactivated and destroyed, after the registry has let the application
+  // go, which screen readers take for a broken application. A closing
+  // application shows no windows, as a toolkit's does when its process ends.
+  reinterpret_cast<Tree*>(handle)->model.closing = true;
   atk_bridge_adaptor_cleanup();
   theTree = nullptr;
   a11y::Release(reinterpret_cast<Tree*>(handle));

@@ -16,6 +16,7 @@ struct NodeClass {
 
 struct Application {
   AtkObject parent;
+  Model* model;
   AtkObject* frame;
 };
 struct ApplicationClass {
@@ -78,6 +79,23 @@ AtkStateSet* NodeRefStateSet(AtkObject* object) {
     case kVeskaroCanvas:
       break;
   }
+  return set;
+}
+
+// What toolkits tell of their objects: whose they are and, for the frame,
+// what kind of window it is.
+AtkAttributeSet* WithAttribute(AtkAttributeSet* set, const char* name,
+                               const char* value) {
+  auto* attribute = static_cast<AtkAttribute*>(g_malloc(sizeof(AtkAttribute)));
+  attribute->name = g_strdup(name);
+  attribute->value = g_strdup(value);
+  return g_slist_append(set, attribute);
+}
+
+AtkAttributeSet* NodeGetAttributes(AtkObject* object) {
+  AtkAttributeSet* set =
+      WithAttribute(nullptr, "toolkit", HostOf(object).applicationName);
+  if (RoleOf(object) == kVeskaroFrame) set = WithAttribute(set, "window-type", "normal");
   return set;
 }
 
@@ -148,10 +166,12 @@ void FrameInitWindow(AtkWindowIface*) {}
 
 // --- the application ------------------------------------------------------
 
-gint ApplicationChildCount(AtkObject*) { return 1; }
+gint ApplicationChildCount(AtkObject* object) {
+  return static_cast<Application*>(static_cast<gpointer>(object))->model->closing ? 0 : 1;
+}
 
 AtkObject* ApplicationRefChild(AtkObject* object, gint i) {
-  if (i != 0) return nullptr;
+  if (i < 0 || i >= ApplicationChildCount(object)) return nullptr;
   return ATK_OBJECT(
       g_object_ref(static_cast<Application*>(static_cast<gpointer>(object))->frame));
 }
@@ -167,6 +187,7 @@ void NodeClassInit(NodeClass* klass) {
   object->ref_child = NodeRefChild;
   object->get_index_in_parent = NodeIndexInParent;
   object->ref_state_set = NodeRefStateSet;
+  object->get_attributes = NodeGetAttributes;
 }
 void ApplicationInit(Application*) {}
 void ApplicationClassInit(ApplicationClass* klass) {
@@ -266,6 +287,7 @@ AtkRole AtkRoleFor(VeskaroAccessibleRole role) {
 
 AtkObject* NewApplication(Model& model, AtkObject* frame) {
   auto* app = static_cast<Application*>(g_object_new(ApplicationType(), nullptr));
+  app->model = &model;
   app->frame = frame;
   AtkObject* object = ATK_OBJECT(app);
   atk_object_set_role(object, ATK_ROLE_APPLICATION);

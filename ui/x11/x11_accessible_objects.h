@@ -16,6 +16,8 @@ struct Model {
   const VeskaroAccessibleHost* host = nullptr;
   VeskaroAccessibleState state{-1, false};
   std::vector<AtkObject*> objects;
+  // Shut-down has begun: the application shows no windows any more.
+  bool closing = false;
 };
 
 // The application object, whose only child is the frame.

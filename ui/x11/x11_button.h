@@ -2,9 +2,11 @@
 
 #include <string_view>
 
+#include "ui/drawn/push_button.h"
 #include "ui/window_description.h"
 #include "ui/x11/x11_connection.h"
 #include "ui/x11/x11_handles.h"
+#include "ui/x11/x11_painter.h"
 #include "ui/x11/x11_palette.h"
 #include "ui/x11/x11_text.h"
 #include "ui/x11/x11_xlib.h"
@@ -17,9 +19,8 @@ struct ButtonStyle {
   const TextColour& text;
 };
 
-// A push button drawn by the backend: raised, sunken while held, with a
-// focus mark, and outlined when it is the default button. A click is a left press and
-// release over it, or Space pressed and released while it has the focus.
+// A drawn push button in a window of its own: the window's input goes to
+// the button's behaviour, which says when to paint and when it was clicked.
 class PushButton {
  public:
   PushButton(const Connection& connection, Palette& palette, const ButtonStyle& style,
@@ -27,38 +28,22 @@ class PushButton {
 
   Window window() const noexcept { return window_.get(); }
 
-  void Paint();
-  void ShowFocus(bool focused);
+  void Paint() { button_.Paint(painter_); }
+  void ShowFocus(bool focused) { Apply(button_.ShowFocus(focused)); }
 
   // OnRelease and OnSpaceUp tell whether the button was clicked.
   void OnPress(const XButtonEvent& event);
   bool OnRelease(const XButtonEvent& event);
   void OnCrossing(const XCrossingEvent& event);
-  void OnSpaceDown();
-  bool OnSpaceUp();
-  // Drops a hold that can no longer become a click, as when focus leaves.
-  void CancelHold();
+  void OnSpaceDown() { Apply(button_.OnSpaceDown()); }
+  bool OnSpaceUp() { return Apply(button_.OnSpaceUp()); }
 
  private:
-  bool Inside(int x, int y) const noexcept;
-  bool Sunken() const noexcept { return (mouseHeld_ && pointerInside_) || spaceHeld_; }
-  void SetState(bool& field, bool value);
-  void DrawFrame(bool sunken, int inset);
-  void DrawFocusMark();
+  bool Apply(drawn::ButtonChange change);
 
-  const Connection& connection_;
-  Palette& palette_;
-  ButtonStyle style_;
-  int width_, height_;
-  std::string_view caption_;
-  bool isDefault_;
   WindowOwner window_;
-  GcOwner gc_;
-  TextPainter text_;
-  bool focused_ = false;
-  bool mouseHeld_ = false;
-  bool pointerInside_ = false;
-  bool spaceHeld_ = false;
+  Painter painter_;
+  drawn::PushButton button_;
 };
 
 }  // namespace veskaro::x11

@@ -24,6 +24,8 @@ int OnProtocolError(Display*, XErrorEvent*) {
   return 0;
 }
 
+int IgnoreProtocolError(Display*, XErrorEvent*) { return 0; }
+
 // Xlib exits after this returns, so leave at once with our own line; _exit
 // because atexit handlers could touch the dead connection.
 int OnLostConnection(Display* display) {
@@ -137,8 +139,10 @@ bool Connection::WindowManagerRunning() const {
   const std::vector<unsigned long> check =
       Longs(root_, atoms_.netSupportingWmCheck, XA_WINDOW);
   if (check.empty()) return false;
-  // A crashed manager leaves a stale property; the live one repeats it on its
-  // own window.
+  // Quirk: a manager that died leaves its property behind, naming a window
+  // that is gone and whose id the server may since have given to us, the
+  // next client; the live one repeats the id on its own window.
+  const ForeignReads foreign(display());
   const std::vector<unsigned long> self =
       Longs(check[0], atoms_.netSupportingWmCheck, XA_WINDOW);
   return !self.empty() && self[0] == check[0];
@@ -152,5 +156,12 @@ bool Connection::RunningManagerSupports(Atom hint) const {
   const std::vector<unsigned long> supported = Longs(root_, atoms_.netSupported, XA_ATOM);
   return std::find(supported.begin(), supported.end(), hint) != supported.end();
 }
+
+ForeignReads::ForeignReads(Display* display) {
+  XSync(display, False);
+  counting_ = XSetErrorHandler(IgnoreProtocolError);
+}
+
+ForeignReads::~ForeignReads() { XSetErrorHandler(counting_); }
 
 }  // namespace veskaro::x11

@@ -68,4 +68,20 @@ class Connection {
   mutable bool heldKeysAsPresses_ = false;  // a setting of the server's, asked once
 };
 
+// While it lives, protocol errors go uncounted: for requests about another
+// client's window, which may be gone or never have been, so that they cannot
+// pass for the program's own failures. It first collects the errors of the
+// program's earlier requests, which still count; its own requests must be
+// round trips, whose errors have come in once they return.
+class ForeignReads {
+ public:
+  explicit ForeignReads(Display* display);
+  ~ForeignReads();
+  ForeignReads(const ForeignReads&) = delete;
+  ForeignReads& operator=(const ForeignReads&) = delete;
+
+ private:
+  int (*counting_)(Display*, XErrorEvent*);
+};
+
 }  // namespace veskaro::x11

@@ -1,43 +1,12 @@
 #include "ui/x11/x11_fatal_box.h"
 
-#include <algorithm>
-
+#include "ui/x11/x11_keys.h"
 #include "ui/x11/x11_window_hints.h"
 #include "ui/x11/x11_xlib.h"
 
 namespace veskaro::x11 {
 
 namespace {
-
-constexpr int kMargin = 14;
-constexpr int kSign = 32;  // the stop sign's diameter
-constexpr int kGap = 12;
-constexpr int kOkWidth = 80, kOkHeight = 26;
-constexpr int kMinWidth = 200;
-constexpr std::uint32_t kSignRed = 0xD42A2A;
-
-std::vector<std::string> SplitLines(std::string_view text) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (const char c : text) {
-    if (c == '\n') {
-      lines.push_back(line);
-      line.clear();
-    } else {
-      line += c;
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
-int WidestLine(const Connection& c, XftFont* font,
-               const std::vector<std::string>& lines) {
-  int widest = 0;
-  for (const std::string& line : lines)
-    widest = std::max(widest, Measure(c, font, line).width);
-  return widest;
-}
 
 Window CreateBoxWindow(const Connection& c, Palette& palette, int width, int height) {
   XSetWindowAttributes attributes{};
@@ -50,42 +19,35 @@ Window CreateBoxWindow(const Connection& c, Palette& palette, int width, int hei
                        CopyFromParent, CWBackPixel | CWEventMask, &attributes);
 }
 
+drawn::FatalBox LaidOut(const Connection& connection, XftFont* font, const Scale& scale,
+                        std::string_view text) {
+  std::vector<std::string> lines = drawn::SplitLines(text);
+  const drawn::FatalBoxLayout layout =
+      drawn::LayOutFatalBox(scale, lines, FontMeasure(connection, font));
+  return drawn::FatalBox(layout, std::move(lines));
+}
+
 }  // namespace
 
 FatalBox::FatalBox(const Connection& connection, Palette& palette, const Scale& scale,
                    std::string_view caption, std::string_view text)
     : connection_(connection),
-      palette_(palette),
-      scale_(scale),
-      margin_(scale.ToDevice(kMargin)),
-      sign_(scale.ToDevice(kSign)),
-      gap_(scale.ToDevice(kGap)),
-      okWidth_(scale.ToDevice(kOkWidth)),
-      okHeight_(scale.ToDevice(kOkHeight)),
-      lines_(SplitLines(text)),
       font_(OpenFontFor(connection, std::string(text) + std::string(caption) + "OK",
                         kGuiFontPixels * scale.factor())),
       colour_(connection, shade::kText),
-      lineHeight_(font_ ? font_.get()->height : scale.ToDevice(14)),
-      textWidth_(WidestLine(connection, font_.get(), lines_)),
-      width_(std::max({margin_ + sign_ + gap_ + textWidth_ + margin_,
-                       okWidth_ + 2 * margin_, scale.ToDevice(kMinWidth)})),
-      height_(margin_ + std::max(sign_, lineHeight_ * static_cast<int>(lines_.size())) +
-              gap_ + okHeight_ + margin_),
+      box_(LaidOut(connection, font_.get(), scale, text)),
       window_(connection.display(),
-              CreateBoxWindow(connection, palette, width_, height_)),
-      gc_(connection.display(),
-          XCreateGC(connection.display(), window_.get(), 0, nullptr)),
-      text_(connection, window_.get()),
+              CreateBoxWindow(connection, palette, box_.layout().width,
+                              box_.layout().height)),
+      painter_(connection, palette, window_.get(), font_.get(), colour_),
       ok_(connection, palette, ButtonStyle{font_.get(), colour_}, window_.get(),
-          Rect{(width_ - okWidth_) / 2, height_ - margin_ - okHeight_, okWidth_,
-               okHeight_},
-          "OK", /*isDefault=*/false) {
-  const int x = (connection.screenWidth() - width_) / 2;
-  const int y = (connection.screenHeight() - height_) / 2;
+          box_.layout().ok, "OK", /*isDefault=*/false) {
+  const int width = box_.layout().width, height = box_.layout().height;
+  const int x = (connection.screenWidth() - width) / 2;
+  const int y = (connection.screenHeight() - height) / 2;
   SetTitle(connection, window_.get(), caption);
   SetIdentity(connection, window_.get(), connection.atoms().netWmWindowTypeDialog);
-  SetFixedSize(connection, window_.get(), x, y, width_, height_);
+  SetFixedSize(connection, window_.get(), x, y, width, height);
   ok_.ShowFocus(true);
   XMapSubwindows(connection.display(), window_.get());
   XMapRaised(connection.display(), window_.get());
@@ -104,66 +66,34 @@ void FatalBox::Dispatch(XEvent& event) {
   switch (event.type) {
     case Expose:
       if (event.xexpose.count > 0) return;
-      return event.xexpose.window == window_.get() ? Paint() : ok_.Paint();
+      if (event.xexpose.window == window_.get()) return box_.Paint(painter_);
+      return ok_.Paint();
     case KeyPress:
-      return OnKey(event.xkey);
+      return box_.OnKey(KeyOf(XLookupKeysym(&event.xkey, 0)));
     case ButtonPress:
       return ok_.OnPress(event.xbutton);
     case ButtonRelease:
-      if (ok_.OnRelease(event.xbutton)) dismissed_ = true;
+      if (ok_.OnRelease(event.xbutton)) box_.OnOkClicked();
       return;
     case EnterNotify:
     case LeaveNotify:
       return ok_.OnCrossing(event.xcrossing);
     case MapNotify:
-      // Quirk: nobody else gives the box the keyboard when no window manager runs.
-      if (!connection_.WindowManagerRunning()) {
-        XSetInputFocus(connection_.display(), window_.get(), RevertToPointerRoot,
-                       CurrentTime);
-      }
-      return;
+      return OnMapped();
     case ClientMessage:
-      // The close box dismisses it like OK.
       if (event.xclient.message_type == connection_.atoms().wmProtocols)
-        dismissed_ = true;
+        box_.OnCloseRequest();
       return;
     default:
       return;
   }
 }
 
-void FatalBox::OnKey(XKeyEvent& event) {
-  switch (XLookupKeysym(&event, 0)) {
-    case XK_Return:
-    case XK_KP_Enter:
-    case XK_space:
-    case XK_Escape:
-      dismissed_ = true;
-      return;
-    default:
-      return;
-  }
-}
-
-void FatalBox::Paint() {
-  Display* d = connection_.display();
-  GC gc = gc_.get();
-  const Window w = window_.get();
-  XSetForeground(d, gc, palette_.Pixel(kSignRed));
-  const auto sign = static_cast<unsigned>(sign_);
-  XFillArc(d, w, gc, margin_, margin_, sign, sign, 0, 360 * 64);
-  XSetForeground(d, gc, palette_.Pixel(shade::kHighlight));
-  XSetLineAttributes(d, gc, scale_.ToDevice(3), LineSolid, CapRound, JoinRound);
-  const int arm = scale_.ToDevice(kSign / 4);
-  const int cx = margin_ + sign_ / 2, cy = margin_ + sign_ / 2;
-  XDrawLine(d, w, gc, cx - arm, cy - arm, cx + arm, cy + arm);
-  XDrawLine(d, w, gc, cx - arm, cy + arm, cx + arm, cy - arm);
-  if (!font_) return;
-  const int left = margin_ + sign_ + gap_;
-  int baseline = margin_ + font_.get()->ascent;
-  for (const std::string& line : lines_) {
-    text_.Draw(font_.get(), colour_, left, baseline, line);
-    baseline += lineHeight_;
+void FatalBox::OnMapped() {
+  // Quirk: nobody else gives the box the keyboard when no window manager runs.
+  if (!connection_.WindowManagerRunning()) {
+    XSetInputFocus(connection_.display(), window_.get(), RevertToPointerRoot,
+                   CurrentTime);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "ui/keys.h"
+#include "ui/x11/x11_keys.h"
 #include "ui/x11/x11_xlib.h"
 
 namespace veskaro::x11 {
@@ -30,25 +31,6 @@ std::int32_t KeysOf(unsigned state) {
   if (state & ShiftMask) keys |= kShift;
   if (state & Mod1Mask) keys |= kAlt;
   return keys;
-}
-
-Key KeyOf(KeySym sym) {
-  switch (sym) {
-    case XK_Tab:
-    case XK_ISO_Left_Tab:
-      return Key::Tab;
-    case XK_Escape:
-      return Key::Escape;
-    case XK_Return:
-    case XK_KP_Enter:
-      return Key::Return;
-    case XK_F1:
-      return Key::F1;
-    case XK_space:
-      return Key::Space;
-    default:
-      return Key::Other;
-  }
 }
 
 std::optional<Event> PressEvent(unsigned button, bool second) {

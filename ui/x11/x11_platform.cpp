@@ -125,6 +125,7 @@ class X11Platform final : public Platform, public EventSink {
   void Dispatch(XEvent& event) override {
     if (!form_) return;  // events for windows that are gone
     if (event.type == Expose) NotePaint(event.xexpose.window);
+    if (KeyConsumed(event)) return;
     form_->Dispatch(event);
     if (accessibility_) accessibility_->Observe();
     if (form_->closed()) Close();
@@ -177,6 +178,11 @@ class X11Platform final : public Platform, public EventSink {
   std::int64_t AccessibilityDueIn() const {
     if (accessibilityAsked_ || paintedAt_ < 0) return -1;
     return std::max<std::int64_t>(paintedAt_ + kAccessibilityDelay - MonotonicNow(), 0);
+  }
+  // Assistive technologies hear every key first, and may keep it.
+  bool KeyConsumed(XEvent& event) {
+    return (event.type == KeyPress || event.type == KeyRelease) && accessibility_ &&
+           accessibility_->Consumes(event.xkey);
   }
   // What no control needs for its first paint comes after it.
   void FinishStart() {

@@ -71,9 +71,13 @@ TextSize Measure(const Connection& connection, XftFont* font, std::string_view t
   return {extents.xOff, font->ascent, font->descent};
 }
 
+drawn::FontMetrics FontMeasure::Metrics() const {
+  if (font_ == nullptr) return {0, 0, 0};
+  return {font_->ascent, font_->descent, font_->height};
+}
+
 TextPainter::TextPainter(const Connection& connection, Drawable target)
-    : connection_(connection),
-      draw_(connection.display(),
+    : draw_(connection.display(),
             XftDrawCreate(connection.display(), target, connection.visual(),
                           connection.colormap())) {}
 
@@ -82,14 +86,6 @@ void TextPainter::Draw(XftFont* font, const TextColour& colour, int x, int basel
   if (font == nullptr || !draw_) return;
   XftDrawStringUtf8(draw_.get(), &colour.get(), font, x, baseline, Utf8(text),
                     static_cast<int>(text.size()));
-}
-
-void TextPainter::DrawCentred(XftFont* font, const TextColour& colour, int left, int top,
-                              int width, int height, std::string_view text) {
-  const TextSize size = Measure(connection_, font, text);
-  const int x = left + (width - size.width) / 2;
-  const int baseline = top + (height - size.ascent - size.descent) / 2 + size.ascent;
-  Draw(font, colour, x, baseline, text);
 }
 
 }  // namespace veskaro::x11

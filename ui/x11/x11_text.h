@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "ui/drawn/painter.h"
 #include "ui/x11/x11_connection.h"
 #include "ui/x11/x11_handles.h"
 #include "ui/x11/x11_xlib.h"
@@ -40,6 +41,24 @@ struct TextSize {
 
 TextSize Measure(const Connection& connection, XftFont* font, std::string_view text);
 
+// The sizes of text in one font for the drawn widgets' layout; zero without
+// a font.
+class FontMeasure final : public drawn::TextMeasure {
+ public:
+  FontMeasure(const Connection& connection, XftFont* font) noexcept
+      : connection_(connection), font_(font) {}
+
+  int TextWidth(std::string_view text) const override {
+    return Measure(connection_, font_, text).width;
+  }
+  drawn::FontMetrics Metrics() const override;
+  XftFont* font() const noexcept { return font_; }
+
+ private:
+  const Connection& connection_;
+  XftFont* font_;
+};
+
 // Draws UTF-8 text on one window.
 class TextPainter {
  public:
@@ -47,12 +66,8 @@ class TextPainter {
 
   void Draw(XftFont* font, const TextColour& colour, int x, int baseline,
             std::string_view text);
-  // `text` centred in the box (left, top, width, height).
-  void DrawCentred(XftFont* font, const TextColour& colour, int left, int top, int width,
-                   int height, std::string_view text);
 
  private:
-  const Connection& connection_;
   DrawOwner draw_;
 };
 

@@ -14,6 +14,8 @@ DesktopSettings ReadDesktopSettings(const Connection& connection) {
   const Window manager = XGetSelectionOwner(connection.display(), a.xsettingsOwner);
   std::vector<std::uint8_t> blob;
   if (manager != None) {
+    // The manager may have gone since it was named.
+    const ForeignReads foreign(connection.display());
     blob = connection.Bytes(manager, a.xsettingsSettings, a.xsettingsSettings);
   }
   // Xlib fetched the resources with the connection: no round trip here.

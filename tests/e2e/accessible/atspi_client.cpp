@@ -76,6 +76,21 @@ std::vector<std::string> AccessibleObject::States() const {
   return names;
 }
 
+std::map<std::string, std::string> AccessibleObject::Attributes() const {
+  std::map<std::string, std::string> attributes;
+  GError* error = nullptr;
+  GHashTable* table = atspi_accessible_get_attributes(object_, &error);
+  if (Failed(error) || table == nullptr) return attributes;
+  GHashTableIter i;
+  gpointer name = nullptr, value = nullptr;
+  g_hash_table_iter_init(&i, table);
+  while (g_hash_table_iter_next(&i, &name, &value)) {
+    attributes[static_cast<const char*>(name)] = static_cast<const char*>(value);
+  }
+  g_hash_table_unref(table);
+  return attributes;
+}
+
 bool AccessibleObject::Has(const std::string& state) const {
   for (const std::string& s : States()) {
     if (s == state) return true;
@@ -185,13 +200,16 @@ AccessibleObject AtspiClient::WaitForApplication(pid_t pid) {
 }
 
 // Names are asked for later, from Pump: a call from inside the event
-// would dispatch again underneath it.
+// would dispatch again underneath it. The sender is noted now, while its
+// application is still known.
 void AtspiClient::OnEvent(void* event, void* self) {
   auto* e = static_cast<AtspiEvent*>(event);
+  AtspiAccessible* source =
+      e->source ? static_cast<AtspiAccessible*>(g_object_ref(e->source)) : nullptr;
+  const AtspiApplication* app = source ? ATSPI_OBJECT(source)->app : nullptr;
   static_cast<AtspiClient*>(self)->arrived_.push_back(
-      {e->type,
-       e->source ? static_cast<AtspiAccessible*>(g_object_ref(e->source)) : nullptr,
-       e->detail1});
+      {e->type, source, e->detail1,
+       app != nullptr && app->bus_name != nullptr ? app->bus_name : ""});
   g_boxed_free(ATSPI_TYPE_EVENT, e);
 }
 
@@ -213,7 +231,7 @@ void AtspiClient::Pump() {
   for (Arrived& a : std::exchange(arrived_, {})) {
     if (a.source == nullptr) continue;
     const AccessibleObject source(a.source);
-    events_.push_back({{a.type, source.Name(), a.detail1}, source.BusName()});
+    events_.push_back({{a.type, source.Name(), a.detail1}, a.application});
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@ class AccessibleObject {
   std::string Name() const;
   std::string Role() const;  // as AT-SPI spells it: "push button", …
   std::vector<std::string> States() const;
+  std::map<std::string, std::string> Attributes() const;
   bool Has(const std::string& state) const;
   int ChildCount() const;
   // Nothing when the object says it has no such child.
@@ -82,6 +84,7 @@ class AtspiClient {
     std::string type;
     AtspiAccessible* source;  // a reference, or null
     int detail1;
+    std::string application;
   };
   AtspiEventListener* listener_ = nullptr;
   std::vector<Arrived> arrived_;

@@ -7,6 +7,7 @@
 #include <signal.h>
 
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -17,8 +18,11 @@
 #include "tests/e2e/accessible/atspi_client.h"
 #include "tests/e2e/harness/outcome.h"
 #include "tests/e2e/harness/program_test.h"
+#include "tests/support/child_process.h"
 #include "tests/support/ink.h"
 #include "tests/support/layout.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/wait.h"
 #include "tests/support/x_windows.h"
 
 namespace veskaro::e2e {
@@ -27,6 +31,8 @@ namespace {
 constexpr char kFocused[] = "object:state-changed:focused";
 constexpr char kActivate[] = "window:activate";
 constexpr char kDeactivate[] = "window:deactivate";
+constexpr char kDestroy[] = "window:destroy";
+constexpr char kChildrenChanged[] = "object:children-changed";
 constexpr char kDoAction[] = "org.a11y.atspi.Action.DoAction";
 
 // The libraries of the accessibility stack, as /proc/PID/maps names them.
@@ -60,6 +66,57 @@ Path Zigzag() {
   return path;
 }
 
+// A screen reader's keystroke listener, in a process of its own so that the
+// test can stop it: then it never answers.
+class KeyListener {
+ public:
+  explicit KeyListener(const std::vector<KeySym>& consumed = {}) {
+    Launch launch{.argv = {VESKARO_KEY_LISTENER},
+                  .environment = {},
+                  .output = folder_.path() / "heard"};
+    for (const KeySym key : consumed) launch.argv.push_back(Hex(key));
+    process_ = std::make_unique<ChildProcess>(launch);
+    if (!WaitUntil([&] { return !Lines().empty(); }) || Lines().front() != "ready") {
+      throw std::runtime_error("the key listener did not start");
+    }
+  }
+
+  // The keys heard so far as "KEYSYM TEXT", the presses or the releases.
+  std::vector<std::string> Heard(const std::string& kind) const {
+    std::vector<std::string> keys;
+    for (const std::string& line : Lines()) {
+      if (line.rfind(kind + " ", 0) == 0) keys.push_back(line.substr(kind.size() + 1));
+    }
+    return keys;
+  }
+  ~KeyListener() { process_->Kill(); }  // stopped, it would not heed a SIGTERM
+  KeyListener(const KeyListener&) = delete;
+  KeyListener& operator=(const KeyListener&) = delete;
+
+  void Stop() { ASSERT_EQ(kill(process_->pid(), SIGSTOP), 0); }
+
+  static std::string Hex(KeySym key) {
+    std::ostringstream out;
+    out << std::hex << key;
+    return out.str();
+  }
+
+ private:
+  std::vector<std::string> Lines() const {
+    std::ifstream in(folder_.path() / "heard");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+  TempDir folder_;
+  std::unique_ptr<ChildProcess> process_;
+};
+
+std::string Key(KeySym key, const std::string& text) {
+  return KeyListener::Hex(key) + " " + text;
+}
+
 class AccessibleTest : public ProgramTest {
  protected:
   static AtspiClient& client() {
@@ -81,9 +138,9 @@ class AccessibleTest : public ProgramTest {
     frame_ = std::make_unique<AccessibleObject>(*app_->Child(0));
     const std::vector<AccessibleObject> children = frame_->Children();
     ASSERT_EQ(children.size(), 3u);
-    play_ = std::make_unique<AccessibleObject>(children[0]);
+    canvas_ = std::make_unique<AccessibleObject>(children[0]);
     clear_ = std::make_unique<AccessibleObject>(children[1]);
-    canvas_ = std::make_unique<AccessibleObject>(children[2]);
+    play_ = std::make_unique<AccessibleObject>(children[2]);
   }
 
   // This program's events of one type, in order, once `count` of them came
@@ -103,6 +160,14 @@ class AccessibleTest : public ProgramTest {
     return of;
   }
 
+  // The start's announcements, so that what comes later stands alone.
+  void AwaitStartAnnounced() {
+    ASSERT_EQ(Events(kActivate, 1).size(), 1u);
+    ASSERT_EQ(Events(kFocused, 1),
+              (std::vector<AtspiClient::Seen>{{kFocused, "clear", 1}}));
+    client().ForgetEvents();
+  }
+
   void EndWithEsc() {
     session().input().Tap(XK_Escape);
     EXPECT_EQ(session().program().WaitForExit(), 0);
@@ -119,7 +184,9 @@ std::string Joined(const std::vector<std::string>& items) {
   return s;
 }
 
-TEST_F(AccessibleTest, TreeNamesRolesStatesActionsInDeclaredOrder) {
+// The frame's children come as a sighted user reads the window and as Tab
+// moves: the canvas at the top, then "clear", then "play".
+TEST_F(AccessibleTest, TreeNamesRolesStatesActionsInReadingOrder) {
   StartAccessible();
   EXPECT_EQ(app_->Name(), "Veskaro");
   EXPECT_EQ(app_->Role(), "application");
@@ -127,6 +194,11 @@ TEST_F(AccessibleTest, TreeNamesRolesStatesActionsInDeclaredOrder) {
   EXPECT_EQ(frame_->Name(), layout::kTitle);
   EXPECT_EQ(frame_->Role(), "frame");
   EXPECT_TRUE(frame_->Has("active")) << Joined(frame_->States());
+  EXPECT_EQ(frame_->Attributes(),
+            (std::map<std::string, std::string>{{"toolkit", "Veskaro"},
+                                                {"window-type", "normal"}}));
+  EXPECT_EQ(play_->Attributes(),
+            (std::map<std::string, std::string>{{"toolkit", "Veskaro"}}));
 
   struct Expected {
     AccessibleObject* object;
@@ -134,10 +206,10 @@ TEST_F(AccessibleTest, TreeNamesRolesStatesActionsInDeclaredOrder) {
     bool focusable, focused;
   };
   // "clear" has the focus first: the later declared of equal tab stops.
-  for (const Expected& e :
-       std::vector<Expected>{{play_.get(), "play", "push button", "click", true, false},
-                             {clear_.get(), "clear", "push button", "click", true, true},
-                             {canvas_.get(), "画板", "canvas", "", false, false}}) {
+  for (const Expected& e : std::vector<Expected>{
+           {canvas_.get(), "画板", "canvas", "", false, false},
+           {clear_.get(), "clear", "push button", "click", true, true},
+           {play_.get(), "play", "push button", "click", true, false}}) {
     SCOPED_TRACE(e.name);
     EXPECT_EQ(e.object->Name(), e.name);
     EXPECT_EQ(e.object->Role(), e.role);
@@ -316,7 +388,94 @@ TEST_F(AccessibleTest, ScreenReaderAloneTurnsItOn) {
   EndWithEsc();
 }
 
+// Every key reaches a screen reader's listener before the program acts on
+// it, with the keysym as the modifiers make it and the name it is echoed by.
+TEST_F(AccessibleTest, KeysReachAScreenReaderBeforeTheProgramActs) {
+  StartAccessible();
+  AwaitStartAnnounced();
+  KeyListener listener;
+  Session& s = session();
+  s.input().Tap(XK_Tab);
+  s.input().Tap(XK_Tab, {XK_Shift_L});
+  s.input().Tap(XK_space);
+  const std::vector<AtspiClient::Seen> moves{{kFocused, "clear", 0},
+                                             {kFocused, "play", 1},
+                                             {kFocused, "play", 0},
+                                             {kFocused, "clear", 1}};
+  EXPECT_EQ(Events(kFocused, moves.size()), moves)
+      << "the program did not act on the keys";
+  EndWithEsc();
+  EXPECT_EQ(listener.Heard("press"),
+            (std::vector<std::string>{Key(XK_Tab, "Tab"), Key(XK_Shift_L, "Shift_L"),
+                                      Key(XK_ISO_Left_Tab, "ISO_Left_Tab"),
+                                      Key(XK_space, "space"), Key(XK_Escape, "Escape")}));
+  // The window goes with Esc's press; its release finds no window.
+  EXPECT_EQ(
+      listener.Heard("release"),
+      (std::vector<std::string>{Key(XK_Tab, "Tab"), Key(XK_ISO_Left_Tab, "ISO_Left_Tab"),
+                                Key(XK_Shift_L, "Shift_L"), Key(XK_space, "space")}));
+}
+
+// A key that a listener consumes is the listener's alone; the others act.
+TEST_F(AccessibleTest, AConsumedKeyIsNotActedOn) {
+  StartAccessible();
+  AwaitStartAnnounced();
+  KeyListener listener({XK_space});
+  Session& s = session();
+  pen().Stroke(Zigzag());
+  const Image drawn = s.CaptureCanvas();
+  s.input().Tap(XK_space);  // on "clear", which has the focus
+  ExpectClicked(s, pen(), drawn, Clicked::Nothing);
+  EXPECT_EQ(listener.Heard("press"), std::vector<std::string>{Key(XK_space, "space")});
+  s.input().Tap(XK_Tab);
+  EXPECT_EQ(Events(kFocused, 2), (std::vector<AtspiClient::Seen>{{kFocused, "clear", 0},
+                                                                 {kFocused, "play", 1}}));
+  EndWithEsc();
+}
+
+// A listener that never answers holds a key only as long as the registry
+// waits for it; the program then acts on it as if nobody had consumed it.
+TEST_F(AccessibleTest, AListenerThatNeverAnswersLosesNoKey) {
+  StartAccessible();
+  KeyListener listener({XK_space});
+  Session& s = session();
+  pen().Stroke(Zigzag());
+  listener.Stop();
+  s.input().Tap(XK_space);  // on "clear", which has the focus
+  // The press and the release each wait for the registry to give up.
+  EXPECT_TRUE(WaitUntil([&] { return s.CaptureCanvas().All(kWhite); }, 3 * kPatience))
+      << "the key was lost";
+  EndWithEsc();
+}
+
+// Once shut-down has begun the program announces nothing more: its frame is
+// neither deactivated nor destroyed after the registry has let it go.
+TEST_F(AccessibleTest, NothingIsAnnouncedOnceShutDownBegins) {
+  client().Listen(kDestroy);
+  client().Listen(kChildrenChanged);
+  StartAccessible();
+  AwaitStartAnnounced();
+  EndWithEsc();
+  // The registry tells of the departure after all that the program sent.
+  const auto left = [&] {
+    client().Pump();
+    for (const auto& r : client().events()) {
+      if (r.event.type.rfind(kChildrenChanged, 0) == 0 && r.application != bus_)
+        return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(WaitUntil(left)) << "the registry never said that the program left";
+  std::vector<AtspiClient::Seen> fromProgram;
+  for (const auto& r : client().events()) {
+    if (r.application == bus_) fromProgram.push_back(r.event);
+  }
+  EXPECT_EQ(fromProgram, std::vector<AtspiClient::Seen>{});
+}
+
 // The bus dies under the program: it draws, replays and closes as ever.
+// Last, as the bus stays dead for the tests that a whole run of this file
+// would run after it in the same session.
 TEST_F(AccessibleTest, ProgramGoesOnWhenTheAccessibilityBusDies) {
   StartAccessible();
   ASSERT_EQ(kill(AccessibilityBusProcess(), SIGKILL), 0);
@@ -324,6 +483,10 @@ TEST_F(AccessibleTest, ProgramGoesOnWhenTheAccessibilityBusDies) {
   const Image drawn = session().CaptureCanvas();
   session().ClickAt(layout::Centre(layout::kPlay));
   ExpectClicked(session(), pen(), drawn, Clicked::Play);
+  // Keys no longer reach anybody first, and act at once.
+  session().input().Tap(XK_Tab);
+  session().input().Tap(XK_space);
+  ExpectClicked(session(), pen(), drawn, Clicked::Clear);
   EndWithEsc();
 }
 
