@@ -3,7 +3,9 @@
 #include <linux/input-event-codes.h>
 
 #include "ui/controls_extent.h"
+#include "ui/drawn/shades.h"
 #include "ui/keys.h"
+#include "ui/wayland/wayland_painter.h"
 
 namespace veskaro::wayland {
 
@@ -11,11 +13,15 @@ namespace {
 
 // The desktop file's name, by which desktops find the program's icon.
 constexpr std::string_view kAppId = "veskaro";
-// The window's background, the face of the classic 3D look.
-constexpr std::uint32_t kFace = 0xF0F0F0;
+// The captions' font size at scale 1, as on X11.
+constexpr double kCaptionPixels = 12;
 
 // A position with a fraction belongs to the logical pixel that holds it.
 int PixelOf(wl_fixed_t f) { return f >> 8; }
+
+bool Contains(const Rect& r, Point p) {
+  return p.x >= r.left && p.y >= r.top && p.x < r.right() && p.y < r.bottom();
+}
 
 }  // namespace
 
@@ -42,44 +48,67 @@ Form::Form(const Connection& connection, EventDispatcher& events, const Scale& s
       seat_(connection.input()),
       shapes_(connection),
       focus_(description_) {
-  Painter background(window_->scene(), scale_.ToDevice(12));
-  const int width = cairo_image_surface_get_width(window_->scene());
-  const int height = cairo_image_surface_get_height(window_->scene());
-  background.FillRect({0, 0, width, height}, kFace);
-  window_->Changed({0, 0, width, height});
+  const Rect whole{0, 0, cairo_image_surface_get_width(window_->scene()),
+                   cairo_image_surface_get_height(window_->scene())};
+  Painter(window_->scene(), whole, 0).FillRect(drawn::shade::kFace, whole);
+  window_->Changed(whole);
   canvas_ = std::make_unique<Canvas>(*window_, scale_,
                                      description_.Control(ControlId::Canvas1).rect,
                                      description_.canvas);
   for (const ControlEntry& c : description_.controls) {
-    if (c.kind == ControlKind::Button && c.visible) {
-      buttons_.emplace_back(c.id, c.rect, scale_.ToDevice(c.rect), c.caption);
-    }
+    if (c.kind != ControlKind::Button || !c.visible) continue;
+    const ButtonSettings* settings = description_.Button(c.id);
+    const Rect place = scale_.ToDevice(c.rect);
+    buttons_.push_back(
+        {c.id, c.rect, place,
+         drawn::PushButton(place.width, place.height, c.caption,
+                           settings != nullptr && settings->defaultButton)});
   }
-  ShowFocusMarks();
+  for (const ButtonSlot& slot : buttons_) Repaint(slot);
   seat_.Attach(window_->surface(), this);
 }
 
 Form::~Form() { seat_.Attach(nullptr, nullptr); }
 
-PushButton* Form::ButtonAt(int x, int y) noexcept {
-  for (PushButton& b : buttons_) {
-    if (b.Contains(x, y)) return &b;
+Form::ButtonSlot* Form::ButtonAt(Point at) noexcept {
+  for (ButtonSlot& slot : buttons_) {
+    if (Contains(slot.area, at)) return &slot;
   }
   return nullptr;
 }
 
-PushButton* Form::HeldButton() noexcept {
-  for (PushButton& b : buttons_) {
-    if (b.mouseHeld()) return &b;
+Form::ButtonSlot* Form::HeldButton() noexcept {
+  for (ButtonSlot& slot : buttons_) {
+    if (slot.held) return &slot;
   }
   return nullptr;
 }
 
-PushButton* Form::Focused() noexcept {
-  for (PushButton& b : buttons_) {
-    if (b.id() == focus_.focused()) return &b;
+Form::ButtonSlot* Form::Focused() noexcept {
+  for (ButtonSlot& slot : buttons_) {
+    if (slot.id == focus_.focused()) return &slot;
   }
   return nullptr;
+}
+
+Point Form::InButton(const ButtonSlot& slot) const {
+  if (!pointer_) return {-1, -1};
+  return {scale_.ToDevice(pointer_->x) - slot.place.left,
+          scale_.ToDevice(pointer_->y) - slot.place.top};
+}
+
+void Form::Apply(ButtonSlot& slot, drawn::ButtonChange change) {
+  if (change.repaint) Repaint(slot);
+  if (change.clicked) events_.Raise(slot.id, Event::Clicked);
+}
+
+PointerShape Form::ShapeAtPointer() const {
+  for (const ControlEntry& c : description_.controls) {
+    if (c.visible && c.kind != ControlKind::Timer && Contains(c.rect, *pointer_)) {
+      return c.pointer;
+    }
+  }
+  return PointerShape::Arrow;
 }
 
 std::optional<Point> Form::OnCanvas() const {
@@ -90,38 +119,29 @@ std::optional<Point> Form::OnCanvas() const {
   return p;
 }
 
-PointerShape Form::ShapeAtPointer() const {
-  for (const ControlEntry& c : description_.controls) {
-    if (!c.visible || c.kind == ControlKind::Timer) continue;
-    const Rect& r = c.rect;
-    if (pointer_->x >= r.left && pointer_->y >= r.top && pointer_->x < r.right() &&
-        pointer_->y < r.bottom()) {
-      return c.pointer;
-    }
-  }
-  return PointerShape::Arrow;
-}
-
 void Form::RaiseOnCanvas(Event event) {
   if (const auto p = OnCanvas()) {
     events_.Raise(ControlId::Canvas1, event, {p->x, p->y, seat_.modifiers()});
   }
 }
 
-void Form::Repaint(const PushButton& button) {
-  Painter painter(window_->scene(), scale_.ToDevice(12));
-  button.Paint(painter);
-  window_->Changed(button.place());
+void Form::Repaint(const ButtonSlot& slot) {
+  Painter painter(window_->scene(), slot.place, scale_.ToDevice(1) * kCaptionPixels);
+  slot.button.Paint(painter);
+  window_->Changed(slot.place);
 }
 
 // The canvas keeps no hold on the pointer: under the compositor's implicit
 // grab, positions beyond its area still arrive, and are dropped. A pressed
-// button holds it, and the canvas then gets nothing.
+// button holds it, with its picture, and the canvas then gets nothing.
 void Form::PointerAt(wl_fixed_t x, wl_fixed_t y) {
   pointer_ = Point{PixelOf(x), PixelOf(y)};
-  if (PushButton* held = HeldButton()) {
-    // The pressed button holds the pointer, and its picture with it.
-    if (held->OnPointerInside(held->Contains(pointer_->x, pointer_->y))) Repaint(*held);
+  if (ButtonSlot* held = HeldButton()) {
+    const bool inside = Contains(held->area, *pointer_);
+    if (inside != held->pointerInside) {
+      held->pointerInside = inside;
+      Apply(*held, held->button.OnPointerCrossing(inside));
+    }
     return;
   }
   shapes_.Show(seat_, ShapeAtPointer());
@@ -130,8 +150,10 @@ void Form::PointerAt(wl_fixed_t x, wl_fixed_t y) {
 
 void Form::PointerLeft() {
   pointer_.reset();
-  if (PushButton* held = HeldButton(); held && held->OnPointerInside(false))
-    Repaint(*held);
+  if (ButtonSlot* held = HeldButton(); held && held->pointerInside) {
+    held->pointerInside = false;
+    Apply(*held, held->button.OnPointerCrossing(false));
+  }
 }
 
 void Form::PointerButton(std::uint32_t button, bool pressed, std::uint32_t time) {
@@ -155,25 +177,26 @@ void Form::OnLeftPress(std::uint32_t time) {
         static_cast<std::uint64_t>(ControlId::Canvas1), BTN_LEFT, time, p->x, p->y);
     return RaiseOnCanvas(second ? Event::DoubleClick : Event::LeftDown);
   }
-  PushButton* button = ButtonAt(pointer_->x, pointer_->y);
-  if (button == nullptr) return;
+  ButtonSlot* slot = ButtonAt(*pointer_);
+  if (slot == nullptr) return;
   const ControlId before = focus_.focused();
-  focus_.Focus(button->id());
+  focus_.Focus(slot->id);
   MoveFocus(before);
-  if (button->OnPress(true)) Repaint(*button);
-  events_.Raise(button->id(), Event::LeftDown);
+  slot->held = slot->pointerInside = true;
+  const Point at = InButton(*slot);
+  Apply(*slot, slot->button.OnPress(at.x, at.y));
+  events_.Raise(slot->id, Event::LeftDown);
 }
 
 void Form::OnLeftRelease() {
-  if (PushButton* held = HeldButton()) {
-    const bool inside = pointer_ && held->Contains(pointer_->x, pointer_->y);
-    const bool clicked = held->OnRelease(inside);
-    Repaint(*held);
-    events_.Raise(held->id(), Event::LeftUp);
-    if (clicked) events_.Raise(held->id(), Event::Clicked);
-    return;
-  }
-  RaiseOnCanvas(Event::LeftUp);
+  ButtonSlot* slot = HeldButton();
+  if (slot == nullptr) return RaiseOnCanvas(Event::LeftUp);
+  slot->held = false;
+  const Point at = InButton(*slot);
+  const drawn::ButtonChange change = slot->button.OnRelease(at.x, at.y);
+  if (change.repaint) Repaint(*slot);
+  events_.Raise(slot->id, Event::LeftUp);
+  if (change.clicked) events_.Raise(slot->id, Event::Clicked);
 }
 
 void Form::KeyPressed(Key key, std::int32_t modifiers) {
@@ -198,19 +221,17 @@ void Form::KeyPressed(Key key, std::int32_t modifiers) {
       break;
   }
   events_.Raise(before, Event::KeyDown);
-  PushButton* focused = Focused();
-  if (focused != nullptr && PushesFocusedButton(key, modifiers) &&
-      focused->OnSpaceDown()) {
-    Repaint(*focused);
+  ButtonSlot* focused = Focused();
+  if (focused != nullptr && PushesFocusedButton(key, modifiers)) {
+    Apply(*focused, focused->button.OnSpaceDown());
   }
 }
 
 void Form::KeyReleased(Key key) {
   events_.Raise(focus_.focused(), Event::KeyUp);
-  PushButton* focused = Focused();
-  if (focused != nullptr && ReleasesFocusedButton(key) && focused->OnSpaceUp()) {
-    Repaint(*focused);
-    events_.Raise(focused->id(), Event::Clicked);
+  ButtonSlot* focused = Focused();
+  if (focused != nullptr && ReleasesFocusedButton(key)) {
+    Apply(*focused, focused->button.OnSpaceUp());
   }
 }
 
@@ -233,9 +254,8 @@ void Form::MoveFocus(ControlId from) {
 }
 
 void Form::ShowFocusMarks() {
-  for (PushButton& b : buttons_) {
-    b.ShowFocus(active_ && b.id() == focus_.focused());
-    Repaint(b);
+  for (ButtonSlot& slot : buttons_) {
+    Apply(slot, slot.button.ShowFocus(active_ && slot.id == focus_.focused()));
   }
 }
 

@@ -6,10 +6,10 @@
 
 #include "recorder/geometry.h"
 #include "ui/double_click.h"
+#include "ui/drawn/push_button.h"
 #include "ui/event_dispatcher.h"
 #include "ui/focus.h"
 #include "ui/scale.h"
-#include "ui/wayland/wayland_button.h"
 #include "ui/wayland/wayland_canvas.h"
 #include "ui/wayland/wayland_connection.h"
 #include "ui/wayland/wayland_pointer_shapes.h"
@@ -49,11 +49,23 @@ class Form final : public InputSink {
   void KeyboardFocus(bool focused) override;
 
  private:
+  // A drawn button, its place in logical pixels for the pointer and in
+  // device pixels for the picture, and what it knows of the pointer.
+  struct ButtonSlot {
+    ControlId id;
+    Rect area, place;
+    drawn::PushButton button;
+    bool held = false, pointerInside = false;
+  };
+
   Form(const Connection& connection, EventDispatcher& events, const Scale& scale,
        std::unique_ptr<Toplevel> window);
-  PushButton* ButtonAt(int x, int y) noexcept;
-  PushButton* HeldButton() noexcept;
-  PushButton* Focused() noexcept;
+  ButtonSlot* ButtonAt(Point at) noexcept;
+  ButtonSlot* HeldButton() noexcept;
+  ButtonSlot* Focused() noexcept;
+  // The pointer in the button's own device pixels.
+  Point InButton(const ButtonSlot& slot) const;
+  void Apply(ButtonSlot& slot, drawn::ButtonChange change);
   // The pointer's place in the canvas's logical pixels, if it is over it.
   std::optional<Point> OnCanvas() const;
   void OnLeftPress(std::uint32_t time);
@@ -64,7 +76,7 @@ class Form final : public InputSink {
   PointerShape ShapeAtPointer() const;
   void MoveFocus(ControlId from);
   void ShowFocusMarks();
-  void Repaint(const PushButton& button);
+  void Repaint(const ButtonSlot& slot);
   void RequestClose();
 
   EventDispatcher& events_;
@@ -72,7 +84,7 @@ class Form final : public InputSink {
   const WindowDescription& description_ = kWindowDescription;
   std::unique_ptr<Toplevel> window_;
   std::unique_ptr<Canvas> canvas_;
-  std::vector<PushButton> buttons_;
+  std::vector<ButtonSlot> buttons_;
   Seat& seat_;
   PointerShapes shapes_;
   FocusTracker focus_;

@@ -3,56 +3,80 @@
 #include <cmath>
 #include <string>
 
+#include "ui/drawn/shades.h"
+
 namespace veskaro::wayland {
 
-Painter::Painter(cairo_surface_t* target, double textSize) : cr_(cairo_create(target)) {
+Painter::Painter(cairo_surface_t* picture, const Rect& area, double textPixels)
+    : part_(cairo_surface_create_for_rectangle(picture, area.left, area.top, area.width,
+                                               area.height)),
+      cr_(cairo_create(part_.get())) {
   cairo_set_antialias(cr_.get(), CAIRO_ANTIALIAS_NONE);
-  cairo_set_line_width(cr_.get(), 1);
-  cairo_set_line_cap(cr_.get(), CAIRO_LINE_CAP_SQUARE);
   cairo_select_font_face(cr_.get(), "sans-serif", CAIRO_FONT_SLANT_NORMAL,
                          CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr_.get(), textSize);
+  cairo_set_font_size(cr_.get(), textPixels);
 }
 
-void Painter::SetColour(std::uint32_t rgb) {
-  cairo_set_source_rgb(cr_.get(), ((rgb >> 16) & 0xFF) / 255.0,
-                       ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
+void Painter::Use(drawn::Rgb colour) {
+  cairo_set_source_rgb(cr_.get(), ((colour >> 16) & 0xFF) / 255.0,
+                       ((colour >> 8) & 0xFF) / 255.0, (colour & 0xFF) / 255.0);
 }
 
-void Painter::FillRect(const Rect& r, std::uint32_t rgb) {
-  SetColour(rgb);
-  cairo_rectangle(cr_.get(), r.left, r.top, r.width, r.height);
+int Painter::TextWidth(std::string_view text) const {
+  cairo_text_extents_t extents{};
+  cairo_text_extents(cr_.get(), std::string(text).c_str(), &extents);
+  return static_cast<int>(std::lround(extents.x_advance));
+}
+
+drawn::FontMetrics Painter::Metrics() const {
+  cairo_font_extents_t font{};
+  cairo_font_extents(cr_.get(), &font);
+  return {static_cast<int>(std::lround(font.ascent)),
+          static_cast<int>(std::lround(font.descent)),
+          static_cast<int>(std::lround(font.height))};
+}
+
+void Painter::FillRect(drawn::Rgb colour, const Rect& area) {
+  Use(colour);
+  cairo_rectangle(cr_.get(), area.left, area.top, area.width, area.height);
   cairo_fill(cr_.get());
 }
 
-// Pixel centres lie half a unit inside cairo's grid.
-void Painter::Line(int x1, int y1, int x2, int y2, std::uint32_t rgb) {
-  SetColour(rgb);
+void Painter::FillCircle(drawn::Rgb colour, int left, int top, int diameter) {
+  Use(colour);
+  const double r = diameter / 2.0;
+  cairo_arc(cr_.get(), left + r, top + r, r, 0, 2 * M_PI);
+  cairo_fill(cr_.get());
+}
+
+// Pixel centres lie half a unit inside cairo's grid; the thinnest line's
+// square ends cover both end pixels.
+void Painter::Line(drawn::Rgb colour, int width, int x1, int y1, int x2, int y2) {
+  Use(colour);
+  cairo_set_line_width(cr_.get(), width > 0 ? width : 1);
+  cairo_set_line_cap(cr_.get(), width > 0 ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_SQUARE);
   cairo_move_to(cr_.get(), x1 + 0.5, y1 + 0.5);
   cairo_line_to(cr_.get(), x2 + 0.5, y2 + 0.5);
   cairo_stroke(cr_.get());
 }
 
-void Painter::DottedRect(const Rect& r, std::uint32_t rgb) {
-  for (int x = r.left; x < r.right(); x += 2) {
-    FillRect({x, r.top, 1, 1}, rgb);
-    FillRect({x, r.bottom() - 1, 1, 1}, rgb);
-  }
-  for (int y = r.top; y < r.bottom(); y += 2) {
-    FillRect({r.left, y, 1, 1}, rgb);
-    FillRect({r.right() - 1, y, 1, 1}, rgb);
-  }
+// Around the outline clockwise from the top-left corner, every other pixel.
+void Painter::DottedRect(drawn::Rgb colour, const Rect& area) {
+  const int l = area.left, t = area.top, r = area.right() - 1, b = area.bottom() - 1;
+  int step = 0;
+  auto dot = [&](int x, int y) {
+    if (step++ % 2 == 0) FillRect(colour, {x, y, 1, 1});
+  };
+  for (int x = l; x < r; ++x) dot(x, t);
+  for (int y = t; y < b; ++y) dot(r, y);
+  for (int x = r; x > l; --x) dot(x, b);
+  for (int y = b; y > t; --y) dot(l, y);
 }
 
-void Painter::CentredText(const Rect& r, std::string_view text, std::uint32_t rgb) {
-  const std::string s(text);
-  cairo_text_extents_t extents{};
-  cairo_text_extents(cr_.get(), s.c_str(), &extents);
-  const double x = r.left + (r.width - extents.width) / 2 - extents.x_bearing;
-  const double y = r.top + (r.height - extents.height) / 2 - extents.y_bearing;
-  SetColour(rgb);
-  cairo_move_to(cr_.get(), std::round(x), std::round(y));
-  cairo_show_text(cr_.get(), s.c_str());
+void Painter::Text(int x, int baseline, std::string_view text) {
+  Use(drawn::shade::kText);
+  cairo_move_to(cr_.get(), x, baseline);
+  cairo_show_text(cr_.get(), std::string(text).c_str());
 }
 
 }  // namespace veskaro::wayland

@@ -1,29 +1,34 @@
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 
+#include "ui/drawn/painter.h"
 #include "ui/wayland/wayland_handles.h"
 #include "ui/window_description.h"
 
 namespace veskaro::wayland {
 
-// What the drawn widgets need, in device pixels, over cairo without
-// antialiasing so that edges stay crisp. Colours are 0xRRGGBB.
-class Painter {
+// The drawn widgets' painter on a part of the window's picture, through
+// cairo: shapes without antialiasing, so that edges stay crisp, and text in
+// the caption font (sans-serif of `textPixels`, found by fontconfig).
+class Painter final : public drawn::Painter {
  public:
-  Painter(cairo_surface_t* target, double textSize);
+  // `area` is in device pixels of `picture`; painting is clipped to it and
+  // its top-left pixel is (0, 0).
+  Painter(cairo_surface_t* picture, const Rect& area, double textPixels);
 
-  void FillRect(const Rect& r, std::uint32_t rgb);
-  // A one-pixel line between two pixels, both included.
-  void Line(int x1, int y1, int x2, int y2, std::uint32_t rgb);
-  // A one-pixel outline of every other pixel.
-  void DottedRect(const Rect& r, std::uint32_t rgb);
-  void CentredText(const Rect& r, std::string_view text, std::uint32_t rgb);
+  int TextWidth(std::string_view text) const override;
+  drawn::FontMetrics Metrics() const override;
+  void FillRect(drawn::Rgb colour, const Rect& area) override;
+  void FillCircle(drawn::Rgb colour, int left, int top, int diameter) override;
+  void Line(drawn::Rgb colour, int width, int x1, int y1, int x2, int y2) override;
+  void DottedRect(drawn::Rgb colour, const Rect& area) override;
+  void Text(int x, int baseline, std::string_view text) override;
 
  private:
-  void SetColour(std::uint32_t rgb);
+  void Use(drawn::Rgb colour);
 
+  Owned<cairo_surface_t> part_;
   Owned<cairo_t> cr_;
 };
 

@@ -18,8 +18,8 @@ inline constexpr Rect kCanvas{24, 24, 448, 336};
 inline constexpr Point kClear{128 + 36, 368 + 20}, kPlay{256 + 36, 368 + 20};
 inline constexpr Rgb kFace{0xF0, 0xF0, 0xF0};
 // The first dots of the focus marks on "clear" and "play".
-inline constexpr Point kClearFocusMark{128 + 4, 368 + 4},
-    kPlayFocusMark{256 + 4, 368 + 4};
+inline constexpr Point kClearFocusMark{128 + 3, 368 + 3},
+    kPlayFocusMark{256 + 3, 368 + 3};
 // No X server answers on so high a display number.
 inline constexpr const char* kNoX = ":987";
 
