@@ -2,9 +2,12 @@
 
 #include <linux/input-event-codes.h>
 
+#include <string>
+
 #include "ui/controls_extent.h"
 #include "ui/drawn/shades.h"
 #include "ui/keys.h"
+#include "ui/wayland/wayland_font.h"
 #include "ui/wayland/wayland_painter.h"
 
 namespace veskaro::wayland {
@@ -18,6 +21,12 @@ constexpr double kCaptionPixels = 12;
 
 // A position with a fraction belongs to the logical pixel that holds it.
 int PixelOf(wl_fixed_t f) { return f >> 8; }
+
+std::string AllCaptions(const WindowDescription& description) {
+  std::string text;
+  for (const ControlEntry& c : description.controls) text += c.caption;
+  return text;
+}
 
 bool Contains(const Rect& r, Point p) {
   return p.x >= r.left && p.y >= r.top && p.x < r.right() && p.y < r.bottom();
@@ -45,12 +54,14 @@ Form::Form(const Connection& connection, EventDispatcher& events, const Scale& s
     : events_(events),
       scale_(scale),
       window_(std::move(window)),
+      textPixels_(kCaptionPixels * scale.factor()),
+      font_(OpenFontFor(AllCaptions(description_), textPixels_)),
       seat_(connection.input()),
       shapes_(connection),
       focus_(description_) {
   const Rect whole{0, 0, cairo_image_surface_get_width(window_->scene()),
                    cairo_image_surface_get_height(window_->scene())};
-  Painter(window_->scene(), whole, 0).FillRect(drawn::shade::kFace, whole);
+  Painter(window_->scene(), whole, nullptr, 0).FillRect(drawn::shade::kFace, whole);
   window_->Changed(whole);
   canvas_ = std::make_unique<Canvas>(*window_, scale_,
                                      description_.Control(ControlId::Canvas1).rect,
@@ -126,7 +137,7 @@ void Form::RaiseOnCanvas(Event event) {
 }
 
 void Form::Repaint(const ButtonSlot& slot) {
-  Painter painter(window_->scene(), slot.place, scale_.ToDevice(1) * kCaptionPixels);
+  Painter painter(window_->scene(), slot.place, font_.get(), textPixels_);
   slot.button.Paint(painter);
   window_->Changed(slot.place);
 }

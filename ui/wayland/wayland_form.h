@@ -12,6 +12,7 @@
 #include "ui/scale.h"
 #include "ui/wayland/wayland_canvas.h"
 #include "ui/wayland/wayland_connection.h"
+#include "ui/wayland/wayland_handles.h"
 #include "ui/wayland/wayland_pointer_shapes.h"
 #include "ui/wayland/wayland_seat.h"
 #include "ui/wayland/wayland_toplevel.h"
@@ -35,6 +36,7 @@ class Form final : public InputSink {
   void Show() { window_->Map(); }
   void Present() { window_->Present(); }
   Canvas& canvas() noexcept { return *canvas_; }
+  Toplevel& window() noexcept { return *window_; }
   // Closed by the user: the window records are to go.
   bool closed() const noexcept { return closed_ || window_->closeRequested(); }
 
@@ -83,6 +85,8 @@ class Form final : public InputSink {
   const Scale scale_;
   const WindowDescription& description_ = kWindowDescription;
   std::unique_ptr<Toplevel> window_;
+  const double textPixels_;
+  Owned<cairo_font_face_t> font_;
   std::unique_ptr<Canvas> canvas_;
   std::vector<ButtonSlot> buttons_;
   Seat& seat_;

@@ -24,6 +24,9 @@ void Release(xdg_surface* p) noexcept { xdg_surface_destroy(p); }
 void Release(xdg_toplevel* p) noexcept { xdg_toplevel_destroy(p); }
 void Release(cairo_surface_t* p) noexcept { cairo_surface_destroy(p); }
 void Release(cairo_t* p) noexcept { cairo_destroy(p); }
+void Release(cairo_font_face_t* p) noexcept { cairo_font_face_destroy(p); }
+void Release(FcPattern* p) noexcept { FcPatternDestroy(p); }
+void Release(FcCharSet* p) noexcept { FcCharSetDestroy(p); }
 void Release(xkb_context* p) noexcept { xkb_context_unref(p); }
 void Release(xkb_keymap* p) noexcept { xkb_keymap_unref(p); }
 void Release(xkb_state* p) noexcept { xkb_state_unref(p); }

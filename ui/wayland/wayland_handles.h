@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <wayland-client.h>
 #include <wayland-cursor.h>
 #include <xkbcommon/xkbcommon.h>
@@ -29,6 +30,9 @@ void Release(xdg_surface* p) noexcept;
 void Release(xdg_toplevel* p) noexcept;
 void Release(cairo_surface_t* p) noexcept;
 void Release(cairo_t* p) noexcept;
+void Release(cairo_font_face_t* p) noexcept;
+void Release(FcPattern* p) noexcept;
+void Release(FcCharSet* p) noexcept;
 void Release(xkb_context* p) noexcept;
 void Release(xkb_keymap* p) noexcept;
 void Release(xkb_state* p) noexcept;
@@ -40,7 +44,7 @@ struct Releaser {
   }
 };
 
-// The one owner of a Wayland proxy, a cairo object or an xkb object.
+// The one owner of a Wayland proxy, or of a cairo, fontconfig or xkb object.
 template <typename T>
 using Owned = std::unique_ptr<T, Releaser>;
 

@@ -7,13 +7,14 @@
 
 namespace veskaro::wayland {
 
-Painter::Painter(cairo_surface_t* picture, const Rect& area, double textPixels)
-    : part_(cairo_surface_create_for_rectangle(picture, area.left, area.top, area.width,
+Painter::Painter(cairo_surface_t* picture, const Rect& area, cairo_font_face_t* font,
+                 double textPixels)
+    : hasFont_(font != nullptr),
+      part_(cairo_surface_create_for_rectangle(picture, area.left, area.top, area.width,
                                                area.height)),
       cr_(cairo_create(part_.get())) {
   cairo_set_antialias(cr_.get(), CAIRO_ANTIALIAS_NONE);
-  cairo_select_font_face(cr_.get(), "sans-serif", CAIRO_FONT_SLANT_NORMAL,
-                         CAIRO_FONT_WEIGHT_NORMAL);
+  if (hasFont_) cairo_set_font_face(cr_.get(), font);
   cairo_set_font_size(cr_.get(), textPixels);
 }
 
@@ -23,12 +24,14 @@ void Painter::Use(drawn::Rgb colour) {
 }
 
 int Painter::TextWidth(std::string_view text) const {
+  if (!hasFont_) return 0;
   cairo_text_extents_t extents{};
   cairo_text_extents(cr_.get(), std::string(text).c_str(), &extents);
   return static_cast<int>(std::lround(extents.x_advance));
 }
 
 drawn::FontMetrics Painter::Metrics() const {
+  if (!hasFont_) return {0, 0, 0};
   cairo_font_extents_t font{};
   cairo_font_extents(cr_.get(), &font);
   return {static_cast<int>(std::lround(font.ascent)),
@@ -74,6 +77,7 @@ void Painter::DottedRect(drawn::Rgb colour, const Rect& area) {
 }
 
 void Painter::Text(int x, int baseline, std::string_view text) {
+  if (!hasFont_) return;
   Use(drawn::shade::kText);
   cairo_move_to(cr_.get(), x, baseline);
   cairo_show_text(cr_.get(), std::string(text).c_str());

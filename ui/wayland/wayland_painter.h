@@ -10,12 +10,13 @@ namespace veskaro::wayland {
 
 // The drawn widgets' painter on a part of the window's picture, through
 // cairo: shapes without antialiasing, so that edges stay crisp, and text in
-// the caption font (sans-serif of `textPixels`, found by fontconfig).
+// `font` (none: no text) of `textPixels`.
 class Painter final : public drawn::Painter {
  public:
   // `area` is in device pixels of `picture`; painting is clipped to it and
   // its top-left pixel is (0, 0).
-  Painter(cairo_surface_t* picture, const Rect& area, double textPixels);
+  Painter(cairo_surface_t* picture, const Rect& area, cairo_font_face_t* font,
+          double textPixels);
 
   int TextWidth(std::string_view text) const override;
   drawn::FontMetrics Metrics() const override;
@@ -28,6 +29,7 @@ class Painter final : public drawn::Painter {
  private:
   void Use(drawn::Rgb colour);
 
+  bool hasFont_;
   Owned<cairo_surface_t> part_;
   Owned<cairo_t> cr_;
 };

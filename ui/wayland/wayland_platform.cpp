@@ -11,6 +11,7 @@
 #include "ui/timer.h"
 #include "ui/wayland/wayland_connection.h"
 #include "ui/wayland/wayland_event_loop.h"
+#include "ui/wayland/wayland_fatal_box.h"
 #include "ui/wayland/wayland_form.h"
 
 namespace veskaro::wayland {
@@ -46,11 +47,12 @@ class WaylandPlatform final : public Platform, public EventSink {
     return 0;  // the quit code of a closed window
   }
 
-  // Quirk: no box of its own yet on Wayland; the text goes to the error
-  // output, as the X11 program writes it beside its box.
-  void ShowFatalBox(std::string_view, std::string_view text) override {
+  // The text goes to the error output too, as the X11 program writes it.
+  void ShowFatalBox(std::string_view caption, std::string_view text) override {
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
+    RunFatalBox(*connection_, form_ ? &form_->window() : nullptr, scale_, caption, text,
+                *this);
   }
   void ReleaseWindowRecords() noexcept override {
     if (!form_) return;

@@ -25,6 +25,10 @@ class Toplevel {
   wl_surface* surface() const noexcept { return surface_.get(); }
   // The part of the scene that was drawn into since it was last shown.
   void Changed(const Rect& device) noexcept;
+  // Keeps the window above `parent`, as a dialog of it.
+  void SetParent(const Toplevel& parent) noexcept {
+    xdg_toplevel_set_parent(toplevel_.get(), parent.toplevel_.get());
+  }
   // Asks the compositor to map the window; the first frame follows its
   // first configure.
   void Map();
