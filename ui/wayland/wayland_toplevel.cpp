@@ -33,8 +33,7 @@ const wl_callback_listener Toplevel::kFrameListener = {
 std::unique_ptr<Toplevel> Toplevel::Create(const Connection& connection, Rect size,
                                            std::string_view title,
                                            std::string_view appId) {
-  std::unique_ptr<Toplevel> t(new Toplevel(connection));
-  t->size_ = size;
+  std::unique_ptr<Toplevel> t(new Toplevel);
   t->scene_.reset(
       cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.width, size.height));
   if (cairo_surface_status(t->scene_.get()) != CAIRO_STATUS_SUCCESS) return nullptr;

@@ -37,7 +37,7 @@ class Toplevel {
   bool closeRequested() const noexcept { return closeRequested_; }
 
  private:
-  explicit Toplevel(const Connection& connection) : connection_(connection) {}
+  Toplevel() = default;
   void Copy(ShmBuffer& buffer, const Rect& box);
   void OnConfigure(std::uint32_t serial);
 
@@ -45,8 +45,6 @@ class Toplevel {
   static const xdg_toplevel_listener kToplevelListener;
   static const wl_callback_listener kFrameListener;
 
-  const Connection& connection_;
-  Rect size_{};
   Owned<cairo_surface_t> scene_;
   Owned<wl_surface> surface_;
   Owned<xdg_surface> xdgSurface_;
