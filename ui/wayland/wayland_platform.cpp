@@ -1,5 +1,3 @@
-#include "ui/wayland/wayland_platform.h"
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,6 +11,7 @@
 #include "ui/wayland/wayland_event_loop.h"
 #include "ui/wayland/wayland_fatal_box.h"
 #include "ui/wayland/wayland_form.h"
+#include "ui/wayland/wayland_module.h"
 
 namespace veskaro::wayland {
 
@@ -117,15 +116,11 @@ class WaylandPlatform final : public Platform, public EventSink {
 
 }  // namespace
 
-}  // namespace veskaro::wayland
-
-namespace veskaro {
-
-PlatformStart CreateWaylandPlatform() {
+PlatformStart StartPlatform() {
   std::string failure;
-  auto connection = wayland::Connection::Open(failure);
+  auto connection = Connection::Open(failure);
   if (!connection) return {nullptr, failure};
-  return {std::make_unique<wayland::WaylandPlatform>(std::move(connection)), {}};
+  return {std::make_unique<WaylandPlatform>(std::move(connection)), {}};
 }
 
-}  // namespace veskaro
+}  // namespace veskaro::wayland

@@ -4,8 +4,9 @@
 
 namespace veskaro {
 
-// The Wayland backend on the compositor that WAYLAND_DISPLAY names; when
-// none answers, or it lacks what the program needs, why.
+// The Wayland backend, loaded from its module, on the compositor that
+// WAYLAND_DISPLAY names; when the module cannot be loaded, no compositor
+// answers, or it lacks what the program needs, why.
 PlatformStart CreateWaylandPlatform();
 
 }  // namespace veskaro

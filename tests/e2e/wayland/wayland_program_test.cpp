@@ -98,5 +98,20 @@ TEST(WaylandChoiceTest, ForcedWaylandWithoutCompositorSaysWhichAndExitsWithOne) 
   EXPECT_EQ(program.Output(), "");
 }
 
+// The backend's libraries come with its module; a program without the
+// module beside it (nor installed) says so when the backend is forced.
+TEST(WaylandChoiceTest, ForcedWaylandWithoutItsModuleSaysSoAndExitsWithOne) {
+  SwaySession sway;
+  const TempDir alone;
+  const std::filesystem::path program = alone.path() / "veskaro";
+  std::filesystem::copy_file(VESKARO_E2E_PROGRAM, program);
+  ProgramProcess run(program, kNoX, WaylandForced(sway));
+  EXPECT_EQ(run.WaitForExit(), 1);
+  EXPECT_EQ(
+      run.Errors(),
+      "veskaro: cannot load the Wayland backend veskaro-wayland.so (not found beside " +
+          alone.path().string() + "/)\n");
+}
+
 }  // namespace
 }  // namespace veskaro::e2e
