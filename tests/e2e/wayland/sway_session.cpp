@@ -93,6 +93,8 @@ SwaySession::~SwaySession() {
   sway_.reset();
 }
 
+// Quirk: a socket's file can exist before sway accepts on it: sway is
+// ready once it answers on its command socket.
 void SwaySession::WaitForSockets() {
   const bool ready = WaitUntil([this] {
     if (!sway_->Running()) return false;
@@ -101,7 +103,10 @@ void SwaySession::WaitForSockets() {
       if (entry.is_socket() && name.starts_with("wayland-")) socketName_ = name;
       if (entry.is_socket() && name.starts_with("sway-ipc.")) ipc_ = entry.path();
     }
-    return !socketName_.empty() && !ipc_.empty();
+    if (socketName_.empty() || ipc_.empty()) return false;
+    int code = 0;
+    Run({VESKARO_E2E_SWAYMSG, "-s", ipc_.string(), "-t", "get_version"}, code);
+    return code == 0;
   });
   if (!ready) {
     throw std::runtime_error("sway did not start: " +

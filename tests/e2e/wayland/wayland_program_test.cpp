@@ -47,14 +47,47 @@ TEST_F(WaylandProgramTest, StrokeDrawsReplayRedrawsItExactlyAndClearWipes) {
   Close();
 }
 
-TEST_F(WaylandProgramTest, LostCompositorEndsWithAMessageAndTheLostServerCode) {
+// The compositor gone at any moment ends the program as a lost X server
+// does: one line saying which, and exit code 1.
+enum class Moment { Idle, MidStroke, DuringReplay };
+
+class LostCompositorTest : public WaylandProgramTest,
+                           public ::testing::WithParamInterface<Moment> {};
+
+TEST_P(LostCompositorTest, EndsWithAMessageAndTheLostServerCode) {
   Start();
+  VirtualPointer& p = sway_.pointer();
+  if (GetParam() == Moment::MidStroke) {
+    p.MoveTo(kCanvas.x + 20, kCanvas.y + 20);
+    p.Press();
+    p.MoveTo(kCanvas.x + 200, kCanvas.y + 100);
+  } else if (GetParam() == Moment::DuringReplay) {
+    Stroke(300);  // a replay of four and a half seconds at least
+    ClickAt(kPlay);
+  }
   sway_.Kill();
   EXPECT_EQ(program_->WaitForExit(), 1);
   EXPECT_EQ(program_->Errors(),
             "veskaro: lost the connection to the Wayland compositor \"" +
                 sway_.socketName() + "\"\n");
 }
+
+std::string MomentName(const ::testing::TestParamInfo<Moment>& info) {
+  switch (info.param) {
+    case Moment::Idle:
+      return "Idle";
+    case Moment::MidStroke:
+      return "MidStroke";
+    case Moment::DuringReplay:
+      return "DuringReplay";
+  }
+  return "";
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, LostCompositorTest,
+                         ::testing::Values(Moment::Idle, Moment::MidStroke,
+                                           Moment::DuringReplay),
+                         MomentName);
 
 // With a compositor at hand and no X server, which backend starts shows in
 // the message of the one that could not.
