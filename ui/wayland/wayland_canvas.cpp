@@ -30,7 +30,6 @@ Canvas::Canvas(Toplevel& window, const Scale& scale, const Rect& logical,
   cairo_set_line_cap(pen_.get(), CAIRO_LINE_CAP_ROUND);
   cairo_set_line_join(pen_.get(), CAIRO_LINE_JOIN_ROUND);
   cairo_set_line_width(pen_.get(), scale.ToDevice(settings.penWidth));
-  Clear();
 }
 
 // End points are pixels, whose centres lie half a unit inside cairo's grid;

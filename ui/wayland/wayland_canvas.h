@@ -10,8 +10,9 @@
 namespace veskaro::wayland {
 
 // 画板1: its part of the window's picture, at device resolution, which
-// holds the drawing; lines and clearing go there, clipped to it, and the
-// window shows them with its next frame.
+// holds the drawing (white once cleared, what the picture held before
+// until then); lines and clearing go there, clipped to it, and the window
+// shows them with its next frame.
 class Canvas {
  public:
   Canvas(Toplevel& window, const Scale& scale, const Rect& logical,

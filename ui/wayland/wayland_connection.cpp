@@ -23,7 +23,10 @@ const wl_registry_listener Connection::kRegistryListener = {
            std::uint32_t version) {
           static_cast<Connection*>(data)->Bind(registry, name, interface, version);
         },
-    .global_remove = [](void*, wl_registry*, std::uint32_t) {},
+    .global_remove =
+        [](void* data, wl_registry*, std::uint32_t name) {
+          static_cast<Connection*>(data)->Unbind(name);
+        },
 };
 
 // The compositor takes a client that does not answer for hung.
@@ -71,6 +74,8 @@ void Connection::Bind(wl_registry* registry, std::uint32_t name, const char* int
     shm_ = BindGlobal<wl_shm>(registry, name, wl_shm_interface, version, 1);
   } else if (type == xdg_wm_base_interface.name) {
     wmBase_ = BindGlobal<xdg_wm_base>(registry, name, xdg_wm_base_interface, version, 1);
+  } else if (type == wl_output_interface.name) {
+    outputs_.Add(registry, name, version);
   } else if (type == wl_seat_interface.name && !seat_) {
     seat_ = BindGlobal<wl_seat>(registry, name, wl_seat_interface, version, 5);
     input_ = std::make_unique<Seat>(seat_.get());

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ui/wayland/wayland_handles.h"
+#include "ui/wayland/wayland_outputs.h"
 #include "ui/wayland/wayland_seat.h"
 
 namespace veskaro::wayland {
@@ -22,6 +23,7 @@ class Connection {
   wl_compositor* compositor() const noexcept { return compositor_.get(); }
   wl_shm* shm() const noexcept { return shm_.get(); }
   xdg_wm_base* wmBase() const noexcept { return wmBase_.get(); }
+  const Outputs& outputs() const noexcept { return outputs_; }
   // The seat's input, listened to from the start.
   Seat& input() const noexcept { return *input_; }
 
@@ -29,6 +31,7 @@ class Connection {
   explicit Connection(Owned<wl_display> display) : display_(std::move(display)) {}
   void Bind(wl_registry* registry, std::uint32_t name, const char* interface,
             std::uint32_t version);
+  void Unbind(std::uint32_t name) { outputs_.Remove(name); }
   // The first global the program needs and did not get; null when none.
   const char* Missing() const noexcept;
 
@@ -43,6 +46,7 @@ class Connection {
   Owned<xdg_wm_base> wmBase_;
   Owned<wl_seat> seat_;
   std::unique_ptr<Seat> input_;
+  Outputs outputs_;
 };
 
 }  // namespace veskaro::wayland

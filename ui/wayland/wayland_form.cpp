@@ -34,38 +34,44 @@ bool Contains(const Rect& r, Point p) {
 
 }  // namespace
 
-std::unique_ptr<Form> Form::Create(const Connection& connection, EventDispatcher& events,
-                                   const Scale& scale) {
+std::unique_ptr<Form> Form::Create(const Connection& connection,
+                                   EventDispatcher& events) {
   const Extent extent = ControlsExtent(kWindowDescription);
   // The client area an X11 frame leaves inside the declared outer size,
   // never smaller than the controls need.
   constexpr int kFrameWidth = 3 + 3, kFrameHeight = 22 + 3;
-  const Rect size = scale.ToDevice(
-      Rect{0, 0, std::max(kWindowDescription.window.width - kFrameWidth, extent.width),
-           std::max(kWindowDescription.window.height - kFrameHeight, extent.height)});
+  const Rect size{
+      0, 0, std::max(kWindowDescription.window.width - kFrameWidth, extent.width),
+      std::max(kWindowDescription.window.height - kFrameHeight, extent.height)};
+  // At scale 1 until the outputs it shows on say otherwise.
   auto window =
       Toplevel::Create(connection, size, kWindowDescription.window.title, kAppId);
   if (!window) return nullptr;
-  return std::unique_ptr<Form>(new Form(connection, events, scale, std::move(window)));
+  return std::unique_ptr<Form>(new Form(connection, events, size, std::move(window)));
 }
 
-Form::Form(const Connection& connection, EventDispatcher& events, const Scale& scale,
+Form::Form(const Connection& connection, EventDispatcher& events, const Rect& size,
            std::unique_ptr<Toplevel> window)
     : events_(events),
-      scale_(scale),
+      size_(size),
       window_(std::move(window)),
-      textPixels_(kCaptionPixels * scale.factor()),
-      font_(OpenFontFor(AllCaptions(description_), textPixels_)),
       seat_(connection.input()),
       shapes_(connection),
       focus_(description_) {
-  const Rect whole{0, 0, cairo_image_surface_get_width(window_->scene()),
-                   cairo_image_surface_get_height(window_->scene())};
-  Painter(window_->scene(), whole, nullptr, 0).FillRect(drawn::shade::kFace, whole);
-  window_->Changed(whole);
+  Painter(window_->scene(), size_, nullptr, 0).FillRect(drawn::shade::kFace, size_);
+  window_->Changed(size_);
+  LayOut();
+  canvas_->Clear();
+  seat_.Attach(window_->surface(), this);
+}
+
+void Form::LayOut() {
+  textPixels_ = kCaptionPixels * scale_.factor();
+  font_ = OpenFontFor(AllCaptions(description_), textPixels_);
   canvas_ = std::make_unique<Canvas>(*window_, scale_,
                                      description_.Control(ControlId::Canvas1).rect,
                                      description_.canvas);
+  buttons_.clear();
   for (const ControlEntry& c : description_.controls) {
     if (c.kind != ControlKind::Button || !c.visible) continue;
     const ButtonSettings* settings = description_.Button(c.id);
@@ -75,8 +81,26 @@ Form::Form(const Connection& connection, EventDispatcher& events, const Scale& s
          drawn::PushButton(place.width, place.height, c.caption,
                            settings != nullptr && settings->defaultButton)});
   }
-  for (const ButtonSlot& slot : buttons_) Repaint(slot);
-  seat_.Attach(window_->surface(), this);
+  for (ButtonSlot& slot : buttons_) {
+    slot.button.ShowFocus(active_ && slot.id == focus_.focused());
+    Repaint(slot);
+  }
+}
+
+// A failed attempt is not repeated at every frame: the window stays as it
+// was until the outputs want yet another scale.
+void Form::Rescale(int scale) {
+  bufferScale_ = scale;
+  const Scale next = Scale::FromDpi(Scale::kBaseDpi * scale);
+  if (!window_->Rescale(next.ToDevice(size_), scale)) return;
+  scale_ = next;
+  LayOut();
+}
+
+void Form::Present() {
+  const int wanted = window_->WantedScale();
+  if (wanted != bufferScale_) Rescale(wanted);
+  window_->Present();
 }
 
 Form::~Form() { seat_.Attach(nullptr, nullptr); }

@@ -28,13 +28,15 @@ class Form final : public InputSink {
  public:
   // Null when the window cannot be made.
   static std::unique_ptr<Form> Create(const Connection& connection,
-                                      EventDispatcher& events, const Scale& scale);
+                                      EventDispatcher& events);
   ~Form();
   Form(const Form&) = delete;
   Form& operator=(const Form&) = delete;
 
   void Show() { window_->Map(); }
-  void Present() { window_->Present(); }
+  // Lays the window out again first if the outputs it is on want another
+  // scale.
+  void Present();
   Canvas& canvas() noexcept { return *canvas_; }
   Toplevel& window() noexcept { return *window_; }
   // Closed by the user: the window records are to go.
@@ -60,8 +62,13 @@ class Form final : public InputSink {
     bool held = false, pointerInside = false;
   };
 
-  Form(const Connection& connection, EventDispatcher& events, const Scale& scale,
+  Form(const Connection& connection, EventDispatcher& events, const Rect& size,
        std::unique_ptr<Toplevel> window);
+  // Everything at `scale_`: the font, the canvas over the picture, the
+  // buttons' places, each painted.
+  void LayOut();
+  // At the integer `scale`, keeping the drawing, stretched.
+  void Rescale(int scale);
   ButtonSlot* ButtonAt(Point at) noexcept;
   ButtonSlot* HeldButton() noexcept;
   ButtonSlot* Focused() noexcept;
@@ -82,10 +89,12 @@ class Form final : public InputSink {
   void RequestClose();
 
   EventDispatcher& events_;
-  const Scale scale_;
+  const Rect size_;  // the client area, logical pixels
+  Scale scale_;
+  int bufferScale_ = 1;
   const WindowDescription& description_ = kWindowDescription;
   std::unique_ptr<Toplevel> window_;
-  const double textPixels_;
+  double textPixels_ = 0;
   Owned<cairo_font_face_t> font_;
   std::unique_ptr<Canvas> canvas_;
   std::vector<ButtonSlot> buttons_;

@@ -16,6 +16,7 @@ void Release(wl_buffer* p) noexcept { wl_buffer_destroy(p); }
 void Release(wl_surface* p) noexcept { wl_surface_destroy(p); }
 void Release(wl_callback* p) noexcept { wl_callback_destroy(p); }
 void Release(wl_seat* p) noexcept { wl_seat_destroy(p); }
+void Release(wl_output* p) noexcept { wl_output_destroy(p); }
 void Release(wl_pointer* p) noexcept { wl_pointer_destroy(p); }
 void Release(wl_keyboard* p) noexcept { wl_keyboard_destroy(p); }
 void Release(wl_cursor_theme* p) noexcept { wl_cursor_theme_destroy(p); }

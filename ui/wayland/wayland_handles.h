@@ -22,6 +22,7 @@ void Release(wl_buffer* p) noexcept;
 void Release(wl_surface* p) noexcept;
 void Release(wl_callback* p) noexcept;
 void Release(wl_seat* p) noexcept;
+void Release(wl_output* p) noexcept;
 void Release(wl_pointer* p) noexcept;
 void Release(wl_keyboard* p) noexcept;
 void Release(wl_cursor_theme* p) noexcept;

@@ -30,7 +30,7 @@ class WaylandPlatform final : public Platform, public EventSink {
 
   bool CreateMainWindow(EventDispatcher& events) override {
     events_ = &events;
-    form_ = Form::Create(*connection_, events, scale_);
+    form_ = Form::Create(*connection_, events);
     if (!form_) return false;
     timer_.OnWindowCreated();
     return true;
@@ -50,7 +50,7 @@ class WaylandPlatform final : public Platform, public EventSink {
   void ShowFatalBox(std::string_view caption, std::string_view text) override {
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
-    RunFatalBox(*connection_, form_ ? &form_->window() : nullptr, scale_, caption, text,
+    RunFatalBox(*connection_, form_ ? &form_->window() : nullptr, Scale{}, caption, text,
                 *this);
   }
   void ReleaseWindowRecords() noexcept override {
@@ -105,8 +105,6 @@ class WaylandPlatform final : public Platform, public EventSink {
   }
 
   std::unique_ptr<Connection> connection_;
-  // One scale until the outputs' scales are followed.
-  Scale scale_;
   ScheduledTimer platformTimer_;
   Timer timer_{platformTimer_, kWindowDescription.timer.period};
   std::unique_ptr<Form> form_;

@@ -1,5 +1,6 @@
 #include "ui/wayland/wayland_toplevel.h"
 
+#include <algorithm>
 #include <string>
 
 namespace veskaro::wayland {
@@ -30,20 +31,28 @@ const wl_callback_listener Toplevel::kFrameListener = {
         },
 };
 
+const wl_surface_listener Toplevel::kOutputListener = {
+    .enter =
+        [](void* data, wl_surface*, wl_output* output) {
+          static_cast<Toplevel*>(data)->on_.push_back(output);
+        },
+    .leave =
+        [](void* data, wl_surface*, wl_output* output) {
+          std::erase(static_cast<Toplevel*>(data)->on_, output);
+        },
+};
+
 std::unique_ptr<Toplevel> Toplevel::Create(const Connection& connection, Rect size,
                                            std::string_view title,
                                            std::string_view appId) {
-  std::unique_ptr<Toplevel> t(new Toplevel);
+  std::unique_ptr<Toplevel> t(new Toplevel(connection.outputs()));
+  t->shm_ = connection.shm();
   t->scene_.reset(
       cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.width, size.height));
   if (cairo_surface_status(t->scene_.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
-  for (Slot& slot : t->slots_) {
-    slot.buffer = ShmBuffer::Create(connection.shm(), size.width, size.height);
-    if (!slot.buffer) return nullptr;
-    slot.stale.Add(size);
-  }
-  t->unsent_.Add(size);
+  if (!t->MakeBuffers(connection.shm(), size)) return nullptr;
   t->surface_.reset(wl_compositor_create_surface(connection.compositor()));
+  wl_surface_add_listener(t->surface(), &kOutputListener, t.get());
   t->xdgSurface_.reset(xdg_wm_base_get_xdg_surface(connection.wmBase(), t->surface()));
   xdg_surface_add_listener(t->xdgSurface_.get(), &kSurfaceListener, t.get());
   t->toplevel_.reset(xdg_surface_get_toplevel(t->xdgSurface_.get()));
@@ -54,6 +63,44 @@ std::unique_ptr<Toplevel> Toplevel::Create(const Connection& connection, Rect si
   xdg_toplevel_set_min_size(t->toplevel_.get(), size.width, size.height);
   xdg_toplevel_set_max_size(t->toplevel_.get(), size.width, size.height);
   return t;
+}
+
+bool Toplevel::MakeBuffers(wl_shm* shm, const Rect& size) {
+  std::array<Slot, 2> slots;
+  for (Slot& slot : slots) {
+    slot.buffer = ShmBuffer::Create(shm, size.width, size.height);
+    if (!slot.buffer) return false;
+    slot.stale.Add(size);
+  }
+  slots_ = std::move(slots);
+  unsent_.Add(size);
+  return true;
+}
+
+int Toplevel::WantedScale() const noexcept {
+  int scale = 1;
+  for (const wl_output* output : on_) scale = std::max(scale, outputs_.ScaleOf(output));
+  return scale;
+}
+
+bool Toplevel::Rescale(const Rect& size, int scale) {
+  Owned<cairo_surface_t> scene(
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.width, size.height));
+  if (cairo_surface_status(scene.get()) != CAIRO_STATUS_SUCCESS) return false;
+  if (!MakeBuffers(shm_, size)) return false;
+  // Nearest pixels: the stretched drawing stays unblended.
+  const Owned<cairo_t> cr(cairo_create(scene.get()));
+  cairo_scale(
+      cr.get(),
+      static_cast<double>(size.width) / cairo_image_surface_get_width(scene_.get()),
+      static_cast<double>(size.height) / cairo_image_surface_get_height(scene_.get()));
+  cairo_set_source_surface(cr.get(), scene_.get(), 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_NEAREST);
+  cairo_paint(cr.get());
+  cairo_surface_flush(scene.get());
+  scene_ = std::move(scene);
+  wl_surface_set_buffer_scale(surface(), scale);
+  return true;
 }
 
 void Toplevel::Changed(const Rect& device) noexcept {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "ui/wayland/wayland_connection.h"
 #include "ui/wayland/wayland_damage.h"
@@ -34,17 +35,28 @@ class Toplevel {
   void Map();
   // Sends the scene's changes if the compositor is ready for a frame.
   void Present();
+  // The largest scale among the outputs the window is on; 1 before it is on
+  // any.
+  int WantedScale() const noexcept;
+  // A scene of `size` device pixels at buffer scale `scale`, holding the
+  // old one stretched to it; false (and the old kept) when it cannot be had.
+  bool Rescale(const Rect& size, int scale);
   bool closeRequested() const noexcept { return closeRequested_; }
 
  private:
-  Toplevel() = default;
+  explicit Toplevel(const Outputs& outputs) : outputs_(outputs) {}
+  bool MakeBuffers(wl_shm* shm, const Rect& size);
   void Copy(ShmBuffer& buffer, const Rect& box);
   void OnConfigure(std::uint32_t serial);
 
   static const xdg_surface_listener kSurfaceListener;
   static const xdg_toplevel_listener kToplevelListener;
   static const wl_callback_listener kFrameListener;
+  static const wl_surface_listener kOutputListener;
 
+  const Outputs& outputs_;
+  wl_shm* shm_ = nullptr;
+  std::vector<const wl_output*> on_;  // the outputs the window is on
   Owned<cairo_surface_t> scene_;
   Owned<wl_surface> surface_;
   Owned<xdg_surface> xdgSurface_;

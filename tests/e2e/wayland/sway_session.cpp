@@ -19,11 +19,11 @@ std::string ReadFile(const std::filesystem::path& file) {
   return text.str();
 }
 
-void WriteConfig(const std::filesystem::path& file) {
+void WriteConfig(const std::filesystem::path& file, int scale) {
   std::ofstream out(file);
   out << "xwayland disable\n"
-      << "output HEADLESS-1 resolution " << SwaySession::kWidth << "x"
-      << SwaySession::kHeight << " position 0 0 scale 1\n"
+      << "output HEADLESS-1 resolution " << SwaySession::kWidth * scale << "x"
+      << SwaySession::kHeight * scale << " position 0 0 scale " << scale << "\n"
       << "default_border none\n"
       << "default_floating_border none\n"
       << "for_window [app_id=\"^veskaro$\"] move position 0 0\n";
@@ -51,10 +51,10 @@ Image ParsePpm(const std::string& data) {
 
 }  // namespace
 
-SwaySession::SwaySession() : runtime_(folder_.path() / "runtime") {
+SwaySession::SwaySession(int scale) : runtime_(folder_.path() / "runtime") {
   std::filesystem::create_directory(runtime_);
   std::filesystem::permissions(runtime_, std::filesystem::perms::owner_all);
-  WriteConfig(folder_.path() / "config");
+  WriteConfig(folder_.path() / "config", scale);
   // Quirk: sway refuses to run as root; in a user namespace of its own it
   // is user 1000 there and still the caller outside, owning its sockets.
   Launch launch;

@@ -17,9 +17,11 @@ namespace veskaro::e2e {
 // Windows of app_id "veskaro" float at the layout's top-left corner.
 class SwaySession {
  public:
+  // The layout's size, in logical pixels at any scale.
   static constexpr int kWidth = 1024, kHeight = 768;
 
-  SwaySession();
+  // One output at integer `scale`, as large as the layout at that scale.
+  explicit SwaySession(int scale = 1);
   ~SwaySession();
   SwaySession(const SwaySession&) = delete;
   SwaySession& operator=(const SwaySession&) = delete;
@@ -33,7 +35,7 @@ class SwaySession {
   bool Command(const std::string& command) const;
   // wtype with these arguments, e.g. {"-k", "Escape"}.
   void Keys(const std::vector<std::string>& arguments) const;
-  // The whole layout's pixels, from grim, with the pointer moved to the
+  // The whole layout's device pixels, from grim, with the pointer moved to the
   // layout's far corner first: grim shows it.
   Image Capture();
   // The same with the pointer where it is, shown on top.
