@@ -31,15 +31,9 @@ void Flush(wl_display* display, int fd, EventSink& sink) {
 // With a read prepared: waits up to `left` ns (-1: no limit) for data and
 // reads it into the queue; whether any came.
 bool ReadEvents(wl_display* display, int fd, std::int64_t left, EventSink& sink) {
-  timespec timeout{};
-  timespec* limit = nullptr;
-  if (left >= 0) {
-    timeout.tv_sec = static_cast<time_t>(left / 1'000'000'000);
-    timeout.tv_nsec = static_cast<long>(left % 1'000'000'000);
-    limit = &timeout;
-  }
+  const timespec timeout = TimespecOf(left);
   pollfd in{fd, POLLIN, 0};
-  if (ppoll(&in, 1, limit, nullptr) <= 0) {
+  if (ppoll(&in, 1, left >= 0 ? &timeout : nullptr, nullptr) <= 0) {
     wl_display_cancel_read(display);
     return false;
   }

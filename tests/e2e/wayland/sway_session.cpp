@@ -6,18 +6,12 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tests/support/file_text.h"
 #include "tests/support/wait.h"
 
 namespace veskaro::e2e {
 
 namespace {
-
-std::string ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 void WriteConfig(const std::filesystem::path& file, int scale) {
   std::ofstream out(file);
@@ -110,7 +104,7 @@ void SwaySession::WaitForSockets() {
   });
   if (!ready) {
     throw std::runtime_error("sway did not start: " +
-                             ReadFile(folder_.path() / "sway.log"));
+                             FileText(folder_.path() / "sway.log"));
   }
 }
 
@@ -129,7 +123,7 @@ std::string SwaySession::Run(const std::vector<std::string>& argv, int& code) co
   const std::optional<int> status = tool.Wait(kPatience);
   if (!status) throw std::runtime_error(argv[0] + " did not end");
   code = WIFEXITED(*status) ? WEXITSTATUS(*status) : 128 + WTERMSIG(*status);
-  return ReadFile(out.path() / "out");
+  return FileText(out.path() / "out");
 }
 
 std::string SwaySession::RunOk(const std::vector<std::string>& argv) const {
