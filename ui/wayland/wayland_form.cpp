@@ -98,6 +98,7 @@ void Form::Rescale(int scale) {
 }
 
 void Form::Present() {
+  if (window_->closeRequested() && !closed_) RequestClose();
   const int wanted = window_->WantedScale();
   if (wanted != bufferScale_) Rescale(wanted);
   window_->Present();

@@ -34,13 +34,13 @@ class Form final : public InputSink {
   Form& operator=(const Form&) = delete;
 
   void Show() { window_->Map(); }
-  // Lays the window out again first if the outputs it is on want another
-  // scale.
+  // Takes the compositor's close request as the close box's, and lays the
+  // window out again first if the outputs it is on want another scale.
   void Present();
   Canvas& canvas() noexcept { return *canvas_; }
   Toplevel& window() noexcept { return *window_; }
   // Closed by the user: the window records are to go.
-  bool closed() const noexcept { return closed_ || window_->closeRequested(); }
+  bool closed() const noexcept { return closed_; }
 
   // InputSink
   void PointerEntered() override { shapes_.Forget(); }

@@ -84,8 +84,8 @@ class WaylandPlatform final : public Platform, public EventSink {
   }
   bool Finished() const override { return finished_ || (form_ && form_->closed()); }
   void Show() override {
-    if (form_ && form_->closed()) Close();
     if (form_) form_->Present();
+    if (form_ && form_->closed()) Close();
   }
   // As the X11 program leaves on a lost server: one line, and at once,
   // since nothing of the connection can be released cleanly now.

@@ -47,6 +47,14 @@ TEST_F(WaylandProgramTest, StrokeDrawsReplayRedrawsItExactlyAndClearWipes) {
   Close();
 }
 
+// The compositor's close request (sway's kill) closes as Esc does.
+TEST_F(WaylandProgramTest, ClosedByTheCompositorEndsWithZero) {
+  Start();
+  ASSERT_TRUE(sway_.Command("[app_id=\"^veskaro$\"] kill"));
+  EXPECT_EQ(program_->WaitForExit(), 0);
+  EXPECT_EQ(program_->Errors(), "");
+}
+
 // The compositor gone at any moment ends the program as a lost X server
 // does: one line saying which, and exit code 1.
 enum class Moment { Idle, MidStroke, DuringReplay };
