@@ -94,6 +94,7 @@ void Form::Rescale(int scale) {
   const Scale next = Scale::FromDpi(Scale::kBaseDpi * scale);
   if (!window_->Rescale(next.ToDevice(size_), scale)) return;
   scale_ = next;
+  shapes_.SetScale(scale);
   LayOut();
 }
 

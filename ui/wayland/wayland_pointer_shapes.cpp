@@ -33,6 +33,16 @@ void PaintHand(cairo_surface_t* target, const art::HandImage& hand) {
   cairo_surface_mark_dirty(target);
 }
 
+// The hand nearest the scaled 32 × 32 one; a tie takes the larger.
+const art::HandImage& HandFor(int scale) {
+  const int wanted = art::kHands[0].size * scale;
+  const art::HandImage* best = &art::kHands[0];
+  for (const art::HandImage& hand : art::kHands) {
+    if (std::abs(hand.size - wanted) <= std::abs(best->size - wanted)) best = &hand;
+  }
+  return *best;
+}
+
 int ArrowSize() {
   const char* size = std::getenv("XCURSOR_SIZE");
   const int n = size != nullptr ? std::atoi(size) : 0;
@@ -42,16 +52,26 @@ int ArrowSize() {
 }  // namespace
 
 PointerShapes::PointerShapes(const Connection& connection)
-    : hand_(MakeHand(connection)), arrow_(MakeArrow(connection)) {}
+    : connection_(connection), hand_(MakeHand(1)), arrow_(MakeArrow(connection)) {}
 
-PointerShapes::Picture PointerShapes::MakeHand(const Connection& connection) {
-  const art::HandImage& hand = art::kHands[0];
-  handBuffer_ = ShmBuffer::Create(connection.shm(), hand.size, hand.size);
+void PointerShapes::SetScale(int scale) {
+  if (scale == scale_) return;
+  scale_ = scale;
+  hand_ = MakeHand(scale);
+  shown_.reset();
+}
+
+PointerShapes::Picture PointerShapes::MakeHand(int scale) {
+  const art::HandImage& hand = HandFor(scale);
+  // Buffer scale: the image's size over the logical size, which divides it.
+  const int bufferScale = hand.size / art::kHands[0].size;
+  handBuffer_ = ShmBuffer::Create(connection_.shm(), hand.size, hand.size);
   if (!handBuffer_) return {};
   PaintHand(handBuffer_->surface(), hand);
   Picture picture{
-      Owned<wl_surface>(wl_compositor_create_surface(connection.compositor())), hand.hotX,
-      hand.hotY};
+      Owned<wl_surface>(wl_compositor_create_surface(connection_.compositor())),
+      hand.hotX / bufferScale, hand.hotY / bufferScale};
+  wl_surface_set_buffer_scale(picture.surface.get(), bufferScale);
   wl_surface_attach(picture.surface.get(), handBuffer_->buffer(), 0, 0);
   wl_surface_commit(picture.surface.get());
   return picture;

@@ -19,6 +19,11 @@ class PointerShapes {
  public:
   explicit PointerShapes(const Connection& connection);
 
+  // The hand at the window's integer scale: of the program's images the
+  // one nearest in size, at the buffer scale that keeps it 32 logical
+  // pixels square.
+  void SetScale(int scale);
+
   // Shows `shape` unless it shows already; after the pointer enters the
   // window, whatever showed before is forgotten.
   void Show(Seat& seat, PointerShape shape);
@@ -29,9 +34,11 @@ class PointerShapes {
     Owned<wl_surface> surface;
     int hotX = 0, hotY = 0;
   };
-  Picture MakeHand(const Connection& connection);
+  Picture MakeHand(int scale);
   Picture MakeArrow(const Connection& connection);
 
+  const Connection& connection_;
+  int scale_ = 1;
   std::unique_ptr<ShmBuffer> handBuffer_;
   Owned<wl_cursor_theme> theme_;
   Picture hand_, arrow_;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "resources/hand.inc"
 #include "tests/e2e/wayland/sway_session.h"
 #include "tests/support/program_process.h"
 #include "tests/support/wait.h"
@@ -22,6 +23,25 @@ inline constexpr Point kClearFocusMark{128 + 3, 368 + 3},
     kPlayFocusMark{256 + 3, 368 + 3};
 // No X server answers on so high a display number.
 inline constexpr const char* kNoX = ":987";
+
+// Whether the screen shows `hand` with its hot spot at device pixel `at`,
+// over a background of one colour.
+inline bool ShowsHand(const Image& screen, Point at, Rgb background,
+                      const art::HandImage& hand) {
+  const int stride = (hand.size + 7) / 8;
+  auto bit = [&](const unsigned char* bits, int x, int y) {
+    return (bits[y * stride + x / 8] >> (x % 8)) & 1;
+  };
+  for (int y = 0; y < hand.size; ++y) {
+    for (int x = 0; x < hand.size; ++x) {
+      const Rgb want = !bit(hand.maskBits, x, y) ? background
+                       : bit(hand.bits, x, y)    ? kBlack
+                                                 : kWhite;
+      if (screen.At({at.x - hand.hotX + x, at.y - hand.hotY + y}) != want) return false;
+    }
+  }
+  return true;
+}
 
 inline Environment WaylandForced(const SwaySession& sway) {
   Environment e = sway.ClientEnvironment();

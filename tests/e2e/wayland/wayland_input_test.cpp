@@ -3,7 +3,6 @@
 // button clicks only on a release over it, and the keys act as declared.
 #include <gtest/gtest.h>
 
-#include "resources/hand.inc"
 #include "tests/e2e/wayland/wayland_fixture.h"
 
 namespace veskaro::e2e {
@@ -11,25 +10,6 @@ namespace {
 
 // Canvas pixels, layout pixels.
 Point OnCanvas(int x, int y) { return {kCanvas.x + x, kCanvas.y + y}; }
-
-// Whether the screen shows the hand with its hot spot at `at`, over a
-// background of one colour.
-bool ShowsHand(const Image& screen, Point at, Rgb background) {
-  const art::HandImage& hand = art::kHands[0];
-  const int stride = (hand.size + 7) / 8;
-  auto bit = [&](const unsigned char* bits, int x, int y) {
-    return (bits[y * stride + x / 8] >> (x % 8)) & 1;
-  };
-  for (int y = 0; y < hand.size; ++y) {
-    for (int x = 0; x < hand.size; ++x) {
-      const Rgb want = !bit(hand.maskBits, x, y) ? background
-                       : bit(hand.bits, x, y)    ? kBlack
-                                                 : kWhite;
-      if (screen.At({at.x - hand.hotX + x, at.y - hand.hotY + y}) != want) return false;
-    }
-  }
-  return true;
-}
 
 TEST_F(WaylandProgramTest, StrokeLeavingTheCanvasGoesOnWhereItComesBack) {
   Start();
@@ -111,15 +91,16 @@ TEST_F(WaylandProgramTest, PointerIsTheHandOverTheCanvasAndNotElsewhere) {
   Start();
   const Point canvas = OnCanvas(200, 150);
   sway_.pointer().MoveTo(canvas.x, canvas.y);
-  ASSERT_TRUE(
-      WaitUntil([&] { return ShowsHand(sway_.CaptureWithPointer(), canvas, kWhite); }));
+  ASSERT_TRUE(WaitUntil([&] {
+    return ShowsHand(sway_.CaptureWithPointer(), canvas, kWhite, art::kHands[0]);
+  }));
   // On the window's background below the canvas, left of "clear": some
   // pointer shows there, and not the hand.
   const Point face{40, 370};
   sway_.pointer().MoveTo(face.x, face.y);
   ASSERT_TRUE(WaitUntil([&] {
     const Image screen = sway_.CaptureWithPointer();
-    return !ShowsHand(screen, face, kFace) &&
+    return !ShowsHand(screen, face, kFace, art::kHands[0]) &&
            !screen.All(kFace, {face.x - 8, face.y - 8, 32, 32});
   })) << "the hand stays off the canvas, or no pointer shows";
   Close();

@@ -59,6 +59,14 @@ TEST(WaylandScaleTest, AtScaleTwoTheWindowAndThePenAreDrawnAtDeviceResolution) {
   }));
   EXPECT_EQ(band.length, 8) << "the pen is not four logical pixels wide";
   EXPECT_TRUE(CrispFocusMark(sway.Capture()));
+  // The 64-pixel hand at buffer scale 2: its own pixels, not the 32 one's
+  // stretched.
+  const Point at{kCanvas.x + 200, kCanvas.y + 200};
+  sway.pointer().MoveTo(at.x, at.y);
+  EXPECT_TRUE(WaitUntil([&] {
+    return ShowsHand(sway.CaptureWithPointer(), {2 * at.x + 1, 2 * at.y + 1}, kWhite,
+                     art::kHands[1]);
+  }));
   sway.Keys({"-k", "Escape"});
   EXPECT_EQ(program.WaitForExit(), 0);
   EXPECT_EQ(program.Errors(), "");
