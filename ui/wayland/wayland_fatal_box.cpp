@@ -83,7 +83,7 @@ class BoxWindow final : public InputSink, public EventSink {
     }
   }
   void PointerWheel() override {}
-  void KeyPressed(Key key, std::int32_t) override { box_.OnKey(key); }
+  void KeyPressed(Key key, std::int32_t, bool) override { box_.OnKey(key); }
   void KeyReleased(Key) override {}
   void KeyboardFocus(bool) override {}
 

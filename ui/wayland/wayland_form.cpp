@@ -236,7 +236,7 @@ void Form::OnLeftRelease() {
   if (change.clicked) events_.Raise(slot->id, Event::Clicked);
 }
 
-void Form::KeyPressed(Key key, std::int32_t modifiers) {
+void Form::KeyPressed(Key key, std::int32_t modifiers, bool types) {
   const ControlId before = focus_.focused();
   switch (MainWindowKeyAction(description_, key, modifiers)) {
     case KeyAction::FocusNext:
@@ -258,6 +258,8 @@ void Form::KeyPressed(Key key, std::int32_t modifiers) {
       break;
   }
   events_.Raise(before, Event::KeyDown);
+  // A key that types raises Char after its KeyDown, as on X11 and Windows.
+  if (types) events_.Raise(before, Event::Char);
   ButtonSlot* focused = Focused();
   if (focused != nullptr && PushesFocusedButton(key, modifiers)) {
     Apply(*focused, focused->button.OnSpaceDown());

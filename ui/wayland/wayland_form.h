@@ -48,7 +48,7 @@ class Form final : public InputSink {
   void PointerLeft() override;
   void PointerButton(std::uint32_t button, bool pressed, std::uint32_t time) override;
   void PointerWheel() override;
-  void KeyPressed(Key key, std::int32_t modifiers) override;
+  void KeyPressed(Key key, std::int32_t modifiers, bool types) override;
   void KeyReleased(Key key) override;
   void KeyboardFocus(bool focused) override;
 

@@ -59,6 +59,13 @@ Key Keyboard::KeyOf(std::uint32_t code) const {
   return KeyOfSym(xkb_state_key_get_one_sym(state_.get(), code + kEvdevOffset));
 }
 
+bool Keyboard::Types(std::uint32_t code) const {
+  if (!state_) return false;
+  char typed[8];
+  return xkb_state_key_get_utf8(state_.get(), code + kEvdevOffset, typed, sizeof typed) >
+         0;
+}
+
 std::int32_t Keyboard::modifiers() const {
   if (!state_) return 0;
   auto active = [this](const char* name) {

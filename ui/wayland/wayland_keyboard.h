@@ -19,6 +19,8 @@ class Keyboard {
                     std::uint32_t group);
   // The key of an evdev key code as the program knows keys.
   Key KeyOf(std::uint32_t code) const;
+  // Whether the key types a character now, as X's lookup says.
+  bool Types(std::uint32_t code) const;
   // KeyState bits.
   std::int32_t modifiers() const;
 

@@ -81,7 +81,7 @@ const wl_keyboard_listener Seat::kKeyboardListener = {
           if (sink == nullptr) return;
           const Key key = seat.keyboard_.KeyOf(code);
           if (state == WL_KEYBOARD_KEY_STATE_PRESSED) {
-            sink->KeyPressed(key, seat.keyboard_.modifiers());
+            sink->KeyPressed(key, seat.keyboard_.modifiers(), seat.keyboard_.Types(code));
           } else {
             sink->KeyReleased(key);
           }

@@ -19,7 +19,8 @@ class InputSink {
   virtual void PointerLeft() = 0;
   virtual void PointerButton(std::uint32_t button, bool pressed, std::uint32_t time) = 0;
   virtual void PointerWheel() = 0;
-  virtual void KeyPressed(Key key, std::int32_t modifiers) = 0;
+  // `types`: the key types a character.
+  virtual void KeyPressed(Key key, std::int32_t modifiers, bool types) = 0;
   virtual void KeyReleased(Key key) = 0;
   virtual void KeyboardFocus(bool focused) = 0;
 
