@@ -3,6 +3,8 @@
 // when the scale changes while it runs, keeping the drawing.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "tests/e2e/wayland/wayland_fixture.h"
 
 namespace veskaro::e2e {
@@ -31,6 +33,20 @@ void HorizontalStroke(VirtualPointer& p, int y) {
   p.Release();
 }
 
+// Draws a horizontal stroke at logical height `y` and, at scale 2, the
+// band its pen leaves across the middle, once it shows; nothing if never.
+std::optional<Band> DrawnBand(SwaySession& sway, int y) {
+  HorizontalStroke(sway.pointer(), y);
+  const int column = 2 * (kCanvas.x + 200), centre = 2 * (kCanvas.y + y);
+  Band band;
+  const bool shown = WaitUntil([&] {
+    band = BlackRun(sway.Capture(), column, centre - 20, centre + 20);
+    return band.length > 0;
+  });
+  if (!shown) return std::nullopt;
+  return band;
+}
+
 // The focus mark on "clear" at scale 2, dotted in device pixels: every
 // other device pixel of its top edge. A program drawing at scale 1 for the
 // compositor to stretch would show dots two pixels wide.
@@ -50,14 +66,9 @@ TEST(WaylandScaleTest, AtScaleTwoTheWindowAndThePenAreDrawnAtDeviceResolution) {
     return s.At({2 * kClient.width - 1, 2 * kClient.height - 1}) == kFace &&
            s.At({2 * kCanvas.right() - 1, 2 * kCanvas.bottom() - 1}) == kWhite;
   })) << program.Errors();
-  HorizontalStroke(sway.pointer(), 100);
-  const int column = 2 * (kCanvas.x + 200), centre = 2 * (kCanvas.y + 100);
-  Band band;
-  ASSERT_TRUE(WaitUntil([&] {
-    band = BlackRun(sway.Capture(), column, centre - 20, centre + 20);
-    return band.length > 0;
-  }));
-  EXPECT_EQ(band.length, 8) << "the pen is not four logical pixels wide";
+  const std::optional<Band> band = DrawnBand(sway, 100);
+  ASSERT_TRUE(band) << "the stroke never showed";
+  EXPECT_EQ(band->length, 8) << "the pen is not four logical pixels wide";
   EXPECT_TRUE(CrispFocusMark(sway.Capture()));
   // The 64-pixel hand at buffer scale 2: its own pixels, not the 32 one's
   // stretched.
@@ -95,14 +106,9 @@ TEST(WaylandScaleTest, ScaleChangeWhileRunningKeepsTheDrawingAndDrawsCrispAfter)
   const Band old = BlackRun(sway.Capture(), 2 * (kCanvas.x + 200), 2 * kCanvas.y,
                             2 * (kCanvas.y + 80));
   EXPECT_EQ(old.length, 8) << "the old stroke, stretched, is twice as thick";
-  HorizontalStroke(sway.pointer(), 150);
-  const int column = 2 * (kCanvas.x + 200), centre = 2 * (kCanvas.y + 150);
-  Band band;
-  ASSERT_TRUE(WaitUntil([&] {
-    band = BlackRun(sway.Capture(), column, centre - 20, centre + 20);
-    return band.length > 0;
-  }));
-  EXPECT_EQ(band.length, 8);
+  const std::optional<Band> band = DrawnBand(sway, 150);
+  ASSERT_TRUE(band) << "the stroke never showed";
+  EXPECT_EQ(band->length, 8);
   EXPECT_TRUE(CrispFocusMark(sway.Capture())) << "the buttons are stretched, not crisp";
   sway.Keys({"-k", "Escape"});
   EXPECT_EQ(program.WaitForExit(), 0);
