@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "app/lifecycle.h"
@@ -7,16 +8,24 @@
 #ifdef VESKARO_BACKEND_X11
 #include "ui/x11/x11_platform.h"
 #endif
+#ifdef VESKARO_BACKEND_WAYLAND
+#include "ui/wayland/wayland_platform.h"
+#endif
 
 // The command line is ignored.
 int main() {
-  // The backends built in, in the order they are tried.
-  const std::vector<veskaro::PlatformFactory> backends{
+  // The backends built in, in the order they are tried. Wayland only when
+  // forced, until it does all that X11 does.
+  const std::vector<veskaro::NamedBackend> backends{
 #ifdef VESKARO_BACKEND_X11
-      veskaro::CreateX11Platform,
+      {"x11", veskaro::CreateX11Platform, true},
+#endif
+#ifdef VESKARO_BACKEND_WAYLAND
+      {"wayland", veskaro::CreateWaylandPlatform, false},
 #endif
   };
-  veskaro::PlatformStart start = veskaro::ChoosePlatform(backends);
+  veskaro::PlatformStart start =
+      veskaro::ChooseNamedPlatform(backends, std::getenv("VESKARO_BACKEND"));
   if (!start.platform) {
     std::fprintf(stderr, "%s", start.failure.c_str());
     return 1;

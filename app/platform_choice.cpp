@@ -1,6 +1,7 @@
 #include "app/platform_choice.h"
 
 #include <utility>
+#include <vector>
 
 namespace veskaro {
 
@@ -13,6 +14,23 @@ PlatformStart ChoosePlatform(std::span<const PlatformFactory> backends) {
   }
   if (backends.empty()) reasons = "veskaro: built without a window system\n";
   return {nullptr, std::move(reasons)};
+}
+
+PlatformStart ChooseNamedPlatform(std::span<const NamedBackend> backends,
+                                  const char* forced) {
+  const std::string_view name = forced != nullptr ? forced : "";
+  std::vector<PlatformFactory> chosen;
+  std::string names;
+  for (const NamedBackend& b : backends) {
+    if (name.empty() ? b.triedUnforced : b.name == name) chosen.push_back(b.start);
+    names += names.empty() ? "" : ", ";
+    names += b.name;
+  }
+  if (!name.empty() && chosen.empty()) {
+    return {nullptr, "veskaro: VESKARO_BACKEND=\"" + std::string(name) +
+                         "\" names no backend built in (" + names + ")\n"};
+  }
+  return ChoosePlatform(chosen);
 }
 
 }  // namespace veskaro

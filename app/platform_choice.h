@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <string_view>
 
 #include "ui/platform.h"
 
@@ -12,5 +13,18 @@ using PlatformFactory = PlatformStart (*)();
 // The first of `backends` whose windowing layer starts, tried in order. When
 // none does, no platform, and the reasons of every one in the same order.
 PlatformStart ChoosePlatform(std::span<const PlatformFactory> backends);
+
+// A backend built in, by the name the environment may force it by.
+struct NamedBackend {
+  std::string_view name;
+  PlatformFactory start;
+  bool triedUnforced;  // whether it is tried when none is forced
+};
+
+// With `forced` (VESKARO_BACKEND, in the manner of GDK_BACKEND) naming a
+// backend built in, that one alone; unset or empty, those tried unforced,
+// in order; naming none, no platform and which names there are.
+PlatformStart ChooseNamedPlatform(std::span<const NamedBackend> backends,
+                                  const char* forced);
 
 }  // namespace veskaro

@@ -2,21 +2,9 @@
 
 #include <sys/wait.h>
 
-#include <fstream>
-#include <sstream>
+#include "tests/support/file_text.h"
 
 namespace veskaro::e2e {
-
-namespace {
-
-std::string ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-}  // namespace
 
 ProgramProcess::ProgramProcess(const std::filesystem::path& program,
                                const std::string& display, Environment extra) {
@@ -40,7 +28,7 @@ std::optional<int> ProgramProcess::WaitForExit(std::chrono::milliseconds limit) 
   return 128 + WTERMSIG(*status);
 }
 
-std::string ProgramProcess::Output() const { return ReadFile(folder_.path() / "stdout"); }
-std::string ProgramProcess::Errors() const { return ReadFile(folder_.path() / "stderr"); }
+std::string ProgramProcess::Output() const { return FileText(folder_.path() / "stdout"); }
+std::string ProgramProcess::Errors() const { return FileText(folder_.path() / "stderr"); }
 
 }  // namespace veskaro::e2e

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "tests/support/image.h"
 #include "tests/support/layout.h"
 #include "tests/support/wait.h"
 #include "tests/support/x_windows.h"
@@ -58,6 +59,16 @@ void Session::WaitForMainWindow() {
   }
   if (!WaitUntil([&] { return HasKeyboardFocus(x_, main_); })) {
     throw std::runtime_error("the main window never got the keyboard");
+  }
+  // The server gives the focus before the program has painted its answer,
+  // the focus mark on the first button of the tab cycle: a test that
+  // compares pictures from here on must not see it arrive.
+  const Point mark =
+      FromClient({Scaled(layout::kClear.x) + 3, Scaled(layout::kClear.y) + 3});
+  if (!WaitUntil([&] {
+        return Capture(x_, {mark.x, mark.y, 1, 1}).At({0, 0}) == kBlack;
+      })) {
+    throw std::runtime_error("the focus mark never showed on \"clear\"");
   }
 }
 

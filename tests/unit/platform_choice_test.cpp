@@ -81,5 +81,54 @@ TEST(ChoosePlatformTest, NoBackendBuiltInIsAFailureWithAReason) {
   EXPECT_NE(start.failure, "");
 }
 
+// The environment variable picks one backend by name, or leaves the choice
+// to the backends tried unforced; a name that is not built in starts none.
+TEST(ChooseNamedPlatformTest, ForcedNameAloneElseTheUnforcedOnes) {
+  const NamedBackend backends[] = {{"x11", Fake<1, true>, true},
+                                   {"wayland", Fake<2, true>, false},
+                                   {"other", Fake<3, false>, true}};
+  struct Case {
+    const char* name;
+    const char* forced;
+    int chosen;  // -1: none
+    std::vector<int> tried;
+  };
+  const Case cases[] = {
+      {"unset: the unforced in order", nullptr, 1, {1}},
+      {"empty: as unset", "", 1, {1}},
+      {"forced to one tried unforced", "x11", 1, {1}},
+      {"forced to one never tried unforced", "wayland", 2, {2}},
+      {"forced to one that is down: no other is tried", "other", -1, {3}},
+      {"a name is matched exactly", "X11", -1, {}},
+      {"a name not built in", "quartz", -1, {}},
+  };
+  for (const Case& c : cases) {
+    Tried().clear();
+    const PlatformStart start = ChooseNamedPlatform(backends, c.forced);
+    if (c.chosen < 0) {
+      EXPECT_EQ(start.platform, nullptr) << c.name;
+    } else {
+      ASSERT_NE(start.platform, nullptr) << c.name;
+      EXPECT_EQ(static_cast<NamedPlatform&>(*start.platform).backend, c.chosen) << c.name;
+    }
+    EXPECT_EQ(Tried(), c.tried) << c.name;
+  }
+}
+
+TEST(ChooseNamedPlatformTest, UnknownNameSaysWhichNamesThereAre) {
+  const NamedBackend backends[] = {{"x11", Fake<1, true>, true},
+                                   {"wayland", Fake<2, true>, false}};
+  const PlatformStart start = ChooseNamedPlatform(backends, "quartz");
+  EXPECT_EQ(start.failure,
+            "veskaro: VESKARO_BACKEND=\"quartz\" names no backend built in (x11, "
+            "wayland)\n");
+}
+
+TEST(ChooseNamedPlatformTest, ForcedBackendThatIsDownGivesItsOwnReason) {
+  const NamedBackend backends[] = {{"x11", Fake<1, true>, true},
+                                   {"wayland", Fake<2, false>, false}};
+  EXPECT_EQ(ChooseNamedPlatform(backends, "wayland").failure, "backend 2 is down\n");
+}
+
 }  // namespace
 }  // namespace veskaro

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <ctime>
 
-#include "ui/x11/x11_clock.h"
+#include "ui/posix/posix_clock.h"
 
 namespace veskaro::x11 {
 
@@ -24,16 +24,10 @@ void Wait(int fd, const TickSchedule& schedule, EventSink& sink,
   if (schedule.running())
     left = std::max<std::int64_t>(schedule.due() - MonotonicNow(), 0);
   sink.AddWaits(fds, left);
-  timespec timeout{};
-  timespec* limit = nullptr;
-  if (left >= 0) {
-    timeout.tv_sec = static_cast<time_t>(left / 1'000'000'000);
-    timeout.tv_nsec = static_cast<long>(left % 1'000'000'000);
-    limit = &timeout;
-  }
+  const timespec timeout = TimespecOf(left);
   // A hang-up shows as readable; the next XPending then meets the lost
   // connection and its handler ends the program.
-  if (ppoll(fds.data(), fds.size(), limit, nullptr) < 0) {
+  if (ppoll(fds.data(), fds.size(), left >= 0 ? &timeout : nullptr, nullptr) < 0) {
     for (pollfd& f : fds) f.revents = 0;
   }
   sink.AfterWait(fds);

@@ -8,8 +8,8 @@
 
 #include "resources/icons.inc"
 #include "ui/controls_extent.h"
+#include "ui/posix/posix_clock.h"
 #include "ui/start_position.h"
-#include "ui/x11/x11_clock.h"
 #include "ui/x11/x11_window_hints.h"
 #include "ui/x11/x11_window_state.h"
 #include "ui/x11/x11_xlib.h"

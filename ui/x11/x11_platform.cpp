@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "ui/posix/posix_clock.h"
+#include "ui/posix/posix_scheduled_timer.h"
 #include "ui/timer.h"
 #include "ui/window_description.h"
 #include "ui/x11/x11_accessible.h"
 #include "ui/x11/x11_accessible_switch.h"
-#include "ui/x11/x11_clock.h"
 #include "ui/x11/x11_connection.h"
 #include "ui/x11/x11_event_loop.h"
 #include "ui/x11/x11_fatal_box.h"
 #include "ui/x11/x11_form.h"
 #include "ui/x11/x11_resources.h"
-#include "ui/x11/x11_timer.h"
 #include "ui/x11/x11_xsettings.h"
 
 namespace veskaro::x11 {

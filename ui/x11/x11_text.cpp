@@ -2,27 +2,14 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include "ui/fontconfig/fontconfig_characters.h"
+
 namespace veskaro::x11 {
 
 namespace {
 
 const FcChar8* Utf8(std::string_view text) {
   return reinterpret_cast<const FcChar8*>(text.data());
-}
-
-// Every character of `text`; a malformed byte ends the walk.
-FcCharSet* CharactersOf(std::string_view text) {
-  FcCharSet* set = FcCharSetCreate();
-  std::size_t at = 0;
-  while (at < text.size()) {
-    FcChar32 ch = 0;
-    const int used =
-        FcUtf8ToUcs4(Utf8(text.substr(at)), &ch, static_cast<int>(text.size() - at));
-    if (used <= 0) break;
-    if (ch >= 0x20) FcCharSetAddChar(set, ch);
-    at += static_cast<std::size_t>(used);
-  }
-  return set;
 }
 
 }  // namespace

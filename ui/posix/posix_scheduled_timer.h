@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
+#include "ui/posix/posix_clock.h"
 #include "ui/tick_schedule.h"
 #include "ui/timer.h"
-#include "ui/x11/x11_clock.h"
 
-namespace veskaro::x11 {
+namespace veskaro {
 
 // 时钟1's platform timer: a schedule that the event loop waits on.
 class ScheduledTimer final : public PlatformTimer {
@@ -22,4 +22,4 @@ class ScheduledTimer final : public PlatformTimer {
   TickSchedule schedule_;
 };
 
-}  // namespace veskaro::x11
+}  // namespace veskaro

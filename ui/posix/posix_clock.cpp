@@ -1,8 +1,8 @@
-#include "ui/x11/x11_clock.h"
+#include "ui/posix/posix_clock.h"
 
 #include <time.h>
 
-namespace veskaro::x11 {
+namespace veskaro {
 
 std::int64_t MonotonicNow() noexcept {
   timespec now{};
@@ -10,4 +10,4 @@ std::int64_t MonotonicNow() noexcept {
   return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
 }
 
-}  // namespace veskaro::x11
+}  // namespace veskaro

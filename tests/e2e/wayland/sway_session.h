@@ -1,0 +1,61 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/wayland/virtual_pointer.h"
+#include "tests/support/child_process.h"
+#include "tests/support/image.h"
+#include "tests/support/temp_dir.h"
+
+namespace veskaro::e2e {
+
+// A headless sway of its own, with a keyboard (a waiting wtype) and a
+// virtual pointer on its seat, for the tests of the Wayland program.
+// Windows of app_id "veskaro" float at the layout's top-left corner.
+class SwaySession {
+ public:
+  // The layout's size, in logical pixels at any scale.
+  static constexpr int kWidth = 1024, kHeight = 768;
+
+  // One output at integer `scale`, as large as the layout at that scale.
+  explicit SwaySession(int scale = 1);
+  ~SwaySession();
+  SwaySession(const SwaySession&) = delete;
+  SwaySession& operator=(const SwaySession&) = delete;
+
+  // What a client needs to find this compositor.
+  Environment ClientEnvironment() const;
+  const std::string& socketName() const { return socketName_; }
+  VirtualPointer& pointer() { return *pointer_; }
+
+  // A sway command; whether it succeeded.
+  bool Command(const std::string& command) const;
+  // wtype with these arguments, e.g. {"-k", "Escape"}.
+  void Keys(const std::vector<std::string>& arguments) const;
+  // The whole layout's device pixels, from grim, with the pointer moved to the
+  // layout's far corner first: grim shows it.
+  Image Capture();
+  // The same with the pointer where it is, shown on top.
+  Image CaptureWithPointer() const;
+  // Ends the compositor at once, as a crash would.
+  void Kill();
+
+ private:
+  // Runs a tool to its end with the session's environment; its output.
+  std::string Run(const std::vector<std::string>& argv, int& code) const;
+  std::string RunOk(const std::vector<std::string>& argv) const;
+  void WaitForSockets();
+
+  TempDir folder_;
+  std::filesystem::path runtime_;
+  std::string socketName_;
+  std::filesystem::path ipc_;
+  std::unique_ptr<ChildProcess> sway_;
+  std::unique_ptr<ChildProcess> keyboard_;
+  std::unique_ptr<VirtualPointer> pointer_;
+};
+
+}  // namespace veskaro::e2e

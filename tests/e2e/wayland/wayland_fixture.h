@@ -1,0 +1,110 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "resources/hand.inc"
+#include "tests/e2e/wayland/sway_session.h"
+#include "tests/support/program_process.h"
+#include "tests/support/wait.h"
+
+namespace veskaro::e2e {
+
+// The window floats at the layout's top-left corner, with no frame: its
+// client area is the layout's first pixels.
+inline constexpr Rect kClient{0, 0, 496, 416};
+inline constexpr Rect kCanvas{24, 24, 448, 336};
+inline constexpr Point kClear{128 + 36, 368 + 20}, kPlay{256 + 36, 368 + 20};
+inline constexpr Rgb kFace{0xF0, 0xF0, 0xF0};
+// The first dots of the focus marks on "clear" and "play".
+inline constexpr Point kClearFocusMark{128 + 3, 368 + 3},
+    kPlayFocusMark{256 + 3, 368 + 3};
+// No X server answers on so high a display number.
+inline constexpr const char* kNoX = ":987";
+
+// Whether the screen shows `hand` with its hot spot at device pixel `at`,
+// over a background of one colour.
+inline bool ShowsHand(const Image& screen, Point at, Rgb background,
+                      const art::HandImage& hand) {
+  const int stride = (hand.size + 7) / 8;
+  auto bit = [&](const unsigned char* bits, int x, int y) {
+    return (bits[y * stride + x / 8] >> (x % 8)) & 1;
+  };
+  for (int y = 0; y < hand.size; ++y) {
+    for (int x = 0; x < hand.size; ++x) {
+      const Rgb want = !bit(hand.maskBits, x, y) ? background
+                       : bit(hand.bits, x, y)    ? kBlack
+                                                 : kWhite;
+      if (screen.At({at.x - hand.hotX + x, at.y - hand.hotY + y}) != want) return false;
+    }
+  }
+  return true;
+}
+
+inline Environment WaylandForced(const SwaySession& sway) {
+  Environment e = sway.ClientEnvironment();
+  e["VESKARO_BACKEND"] = "wayland";
+  return e;
+}
+
+inline Image CanvasOf(const Image& screen) {
+  std::vector<Rgb> pixels;
+  for (int y = kCanvas.y; y < kCanvas.bottom(); ++y) {
+    for (int x = kCanvas.x; x < kCanvas.right(); ++x) pixels.push_back(screen.At({x, y}));
+  }
+  return Image({0, 0, kCanvas.width, kCanvas.height}, std::move(pixels));
+}
+
+class WaylandProgramTest : public ::testing::Test {
+ protected:
+  // The program's window, mapped with its first frame shown.
+  void Start() {
+    program_ =
+        std::make_unique<ProgramProcess>(VESKARO_E2E_PROGRAM, kNoX, WaylandForced(sway_));
+    ASSERT_TRUE(WaitUntil([this] {
+      return sway_.Command("[app_id=\"^veskaro$\"] nop") &&
+             CanvasOf(sway_.Capture()).All(kWhite);
+    })) << program_->Errors();
+  }
+  // As the user ends it: Esc.
+  void Close() {
+    sway_.Keys({"-k", "Escape"});
+    EXPECT_EQ(program_->WaitForExit(), 0);
+    EXPECT_EQ(program_->Errors(), "");
+  }
+  // A stroke of `moves` pieces across the canvas, a zigzag in layout pixels.
+  void Stroke(int moves) {
+    VirtualPointer& p = sway_.pointer();
+    p.MoveTo(kCanvas.x + 20, kCanvas.y + 20);
+    p.Press();
+    for (int i = 1; i <= moves; ++i) {
+      p.MoveTo(kCanvas.x + 20 + i * 400 / moves, kCanvas.y + 20 + (i % 2) * 200);
+    }
+    p.Release();
+  }
+  // Waits until the program has handled every input sent so far: a Tab
+  // comes after it on the same connection, and its focus mark shows.
+  void Sync() {
+    const bool onPlay = sway_.Capture().At(kPlayFocusMark) == kBlack;
+    sway_.Keys({"-k", "Tab"});
+    ASSERT_TRUE(WaitUntil([&] {
+      const Image screen = sway_.Capture();
+      return screen.At(onPlay ? kClearFocusMark : kPlayFocusMark) == kBlack;
+    }));
+  }
+  // The canvas's pixel at (x, y) of the canvas.
+  Rgb CanvasAt(int x, int y) {
+    return sway_.Capture().At({kCanvas.x + x, kCanvas.y + y});
+  }
+  void ClickAt(Point at) {
+    sway_.pointer().MoveTo(at.x, at.y);
+    sway_.pointer().Click();
+  }
+
+  SwaySession sway_;
+  std::unique_ptr<ProgramProcess> program_;
+};
+
+}  // namespace veskaro::e2e

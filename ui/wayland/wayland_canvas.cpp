@@ -1,0 +1,65 @@
+#include "ui/wayland/wayland_canvas.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace veskaro::wayland {
+
+namespace {
+
+void SetColour(cairo_t* cr, std::uint32_t rgb) {
+  cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
+                       (rgb & 0xFF) / 255.0);
+}
+
+}  // namespace
+
+Canvas::Canvas(Toplevel& window, const Scale& scale, const Rect& logical,
+               const CanvasSettings& settings)
+    : window_(window),
+      scale_(scale),
+      place_(scale.ToDevice(logical)),
+      settings_(settings),
+      // A view of the window's picture: nothing drawn here reaches past it.
+      picture_(cairo_surface_create_for_rectangle(window.scene(), place_.left, place_.top,
+                                                  place_.width, place_.height)),
+      pen_(cairo_create(picture_.get())) {
+  // Unblended, as a copy pen: every covered pixel takes the pen's colour.
+  cairo_set_antialias(pen_.get(), CAIRO_ANTIALIAS_NONE);
+  cairo_set_operator(pen_.get(), CAIRO_OPERATOR_SOURCE);
+  cairo_set_line_cap(pen_.get(), CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(pen_.get(), CAIRO_LINE_JOIN_ROUND);
+  cairo_set_line_width(pen_.get(), scale.ToDevice(settings.penWidth));
+}
+
+// End points are pixels, whose centres lie half a unit inside cairo's grid;
+// a line of no length leaves a dot of the pen's width.
+void Canvas::DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                      std::int32_t y2) {
+  const int dx1 = scale_.ToDevice(x1), dy1 = scale_.ToDevice(y1);
+  const int dx2 = scale_.ToDevice(x2), dy2 = scale_.ToDevice(y2);
+  SetColour(pen_.get(), settings_.penColour);
+  cairo_move_to(pen_.get(), dx1 + 0.5, dy1 + 0.5);
+  cairo_line_to(pen_.get(), dx2 + 0.5, dy2 + 0.5);
+  cairo_stroke(pen_.get());
+  const int reach = scale_.ToDevice(settings_.penWidth) / 2 + 2;
+  Changed(std::min(dx1, dx2) - reach, std::min(dy1, dy2) - reach,
+          std::max(dx1, dx2) + reach + 1, std::max(dy1, dy2) + reach + 1);
+}
+
+void Canvas::Clear() {
+  SetColour(pen_.get(), settings_.backgroundColour);
+  cairo_paint(pen_.get());
+  Changed(0, 0, place_.width, place_.height);
+}
+
+void Canvas::Changed(int left, int top, int right, int bottom) {
+  left = std::clamp(left, 0, place_.width);
+  right = std::clamp(right, 0, place_.width);
+  top = std::clamp(top, 0, place_.height);
+  bottom = std::clamp(bottom, 0, place_.height);
+  cairo_surface_flush(picture_.get());
+  window_.Changed({place_.left + left, place_.top + top, right - left, bottom - top});
+}
+
+}  // namespace veskaro::wayland

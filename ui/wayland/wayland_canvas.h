@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+#include "ui/scale.h"
+#include "ui/wayland/wayland_handles.h"
+#include "ui/wayland/wayland_toplevel.h"
+#include "ui/window_description.h"
+
+namespace veskaro::wayland {
+
+// 画板1: its part of the window's picture, at device resolution, which
+// holds the drawing (white once cleared, what the picture held before
+// until then); lines and clearing go there, clipped to it, and the window
+// shows them with its next frame.
+class Canvas {
+ public:
+  Canvas(Toplevel& window, const Scale& scale, const Rect& logical,
+         const CanvasSettings& settings);
+
+  void DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+  void Clear();
+
+ private:
+  // Marks a box of the canvas's own device pixels as changed.
+  void Changed(int left, int top, int right, int bottom);
+
+  Toplevel& window_;
+  const Scale scale_;
+  const Rect place_;  // device pixels of the window
+  const CanvasSettings settings_;
+  Owned<cairo_surface_t> picture_;
+  Owned<cairo_t> pen_;
+};
+
+}  // namespace veskaro::wayland

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ui/wayland/wayland_handles.h"
+#include "ui/wayland/wayland_outputs.h"
+#include "ui/wayland/wayland_seat.h"
+
+namespace veskaro::wayland {
+
+// The connection to the compositor with the globals the program needs.
+class Connection {
+ public:
+  // Null when no compositor answers or one lacks a needed global; then
+  // `failure` says which, as a line for the error output.
+  static std::unique_ptr<Connection> Open(std::string& failure);
+  // The compositor's name as WAYLAND_DISPLAY gives it, for messages.
+  static std::string DisplayName();
+
+  wl_display* display() const noexcept { return display_.get(); }
+  int fd() const noexcept { return wl_display_get_fd(display_.get()); }
+  wl_compositor* compositor() const noexcept { return compositor_.get(); }
+  wl_shm* shm() const noexcept { return shm_.get(); }
+  xdg_wm_base* wmBase() const noexcept { return wmBase_.get(); }
+  const Outputs& outputs() const noexcept { return outputs_; }
+  // The seat's input, listened to from the start.
+  Seat& input() const noexcept { return *input_; }
+
+ private:
+  explicit Connection(Owned<wl_display> display) : display_(std::move(display)) {}
+  void Bind(wl_registry* registry, std::uint32_t name, const char* interface,
+            std::uint32_t version);
+  void Unbind(std::uint32_t name) { outputs_.Remove(name); }
+  // The first global the program needs and did not get; null when none.
+  const char* Missing() const noexcept;
+
+  static const wl_registry_listener kRegistryListener;
+  static const xdg_wm_base_listener kWmBaseListener;
+
+  // The display first, so that it goes after every proxy.
+  Owned<wl_display> display_;
+  Owned<wl_registry> registry_;
+  Owned<wl_compositor> compositor_;
+  Owned<wl_shm> shm_;
+  Owned<xdg_wm_base> wmBase_;
+  Owned<wl_seat> seat_;
+  std::unique_ptr<Seat> input_;
+  Outputs outputs_;
+};
+
+}  // namespace veskaro::wayland

@@ -1,0 +1,151 @@
+#include "ui/wayland/wayland_fatal_box.h"
+
+#include <linux/input-event-codes.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "recorder/geometry.h"
+#include "ui/drawn/fatal_box.h"
+#include "ui/drawn/push_button.h"
+#include "ui/drawn/shades.h"
+#include "ui/wayland/wayland_font.h"
+#include "ui/wayland/wayland_painter.h"
+
+namespace veskaro::wayland {
+
+namespace {
+
+// The captions' font size at scale 1, as on X11.
+constexpr double kTextPixels = 12;
+constexpr std::string_view kAppId = "veskaro";
+
+drawn::FatalBox LaidOut(cairo_font_face_t* font, double pixels, const Scale& scale,
+                        std::string_view text) {
+  // Text is measured on a scratch picture, before the box's own exists.
+  const Owned<cairo_surface_t> scratch(
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
+  const Painter measure(scratch.get(), {0, 0, 1, 1}, font, pixels);
+  std::vector<std::string> lines = drawn::SplitLines(text);
+  const drawn::FatalBoxLayout layout = drawn::LayOutFatalBox(scale, lines, measure);
+  return drawn::FatalBox(layout, std::move(lines));
+}
+
+// The box's window and its OK button, taking the seat's input while it runs.
+class BoxWindow final : public InputSink, public EventSink {
+ public:
+  BoxWindow(const Connection& connection, std::unique_ptr<Toplevel> window,
+            drawn::FatalBox box, cairo_font_face_t* font, double textPixels,
+            EventSink& behind)
+      : seat_(connection.input()),
+        window_(std::move(window)),
+        box_(std::move(box)),
+        ok_(box_.layout().ok.width, box_.layout().ok.height, "OK", false),
+        font_(font),
+        textPixels_(textPixels),
+        behind_(behind) {
+    const Rect whole{0, 0, box_.layout().width, box_.layout().height};
+    Painter painter(window_->scene(), whole, font_, textPixels_);
+    painter.FillRect(drawn::shade::kFace, whole);
+    box_.Paint(painter);
+    window_->Changed(whole);
+    ok_.ShowFocus(true);
+    PaintOk();
+    seat_.Attach(window_->surface(), this);
+    window_->Map();
+  }
+  ~BoxWindow() { seat_.Attach(nullptr, nullptr); }
+  BoxWindow(const BoxWindow&) = delete;
+  BoxWindow& operator=(const BoxWindow&) = delete;
+
+  // InputSink
+  void PointerEntered() override {}
+  void PointerAt(wl_fixed_t x, wl_fixed_t y) override {
+    pointer_ = Point{x >> 8, y >> 8};
+    if (held_) Apply(ok_.OnPointerCrossing(OnOk()));
+  }
+  void PointerLeft() override {
+    pointer_.reset();
+    if (held_) Apply(ok_.OnPointerCrossing(false));
+  }
+  void PointerButton(std::uint32_t button, bool pressed, std::uint32_t) override {
+    if (button != BTN_LEFT || !pointer_) return;
+    const Rect& ok = box_.layout().ok;
+    const int x = pointer_->x - ok.left, y = pointer_->y - ok.top;
+    if (pressed && OnOk()) {
+      held_ = true;
+      Apply(ok_.OnPress(x, y));
+    } else if (!pressed && held_) {
+      held_ = false;
+      Apply(ok_.OnRelease(x, y));
+    }
+  }
+  void PointerWheel() override {}
+  void KeyPressed(Key key, std::int32_t, bool) override { box_.OnKey(key); }
+  void KeyReleased(Key) override {}
+  void KeyboardFocus(bool) override {}
+
+  // EventSink
+  void Tick() override {}
+  bool Finished() const override { return box_.dismissed(); }
+  void Show() override {
+    if (window_->closeRequested()) box_.OnCloseRequest();
+    behind_.Show();
+    window_->Present();
+  }
+  [[noreturn]] void Lost() override {
+    behind_.Lost();
+    std::abort();  // unreachable: the compiler cannot see through the call
+  }
+
+ private:
+  // Quirk: surface positions are logical; the box is laid out in device
+  // pixels, the same until the scale is followed.
+  bool OnOk() const {
+    if (!pointer_) return false;
+    const Rect& r = box_.layout().ok;
+    return pointer_->x >= r.left && pointer_->y >= r.top && pointer_->x < r.right() &&
+           pointer_->y < r.bottom();
+  }
+  void Apply(drawn::ButtonChange change) {
+    if (change.repaint) PaintOk();
+    if (change.clicked) box_.OnOkClicked();
+  }
+  void PaintOk() {
+    Painter painter(window_->scene(), box_.layout().ok, font_, textPixels_);
+    ok_.Paint(painter);
+    window_->Changed(box_.layout().ok);
+  }
+
+  Seat& seat_;
+  std::unique_ptr<Toplevel> window_;
+  drawn::FatalBox box_;
+  drawn::PushButton ok_;
+  cairo_font_face_t* font_;
+  const double textPixels_;
+  EventSink& behind_;
+  std::optional<Point> pointer_;
+  bool held_ = false;
+};
+
+}  // namespace
+
+void RunFatalBox(const Connection& connection, Toplevel* parent, const Scale& scale,
+                 std::string_view caption, std::string_view text, EventSink& behind) {
+  const double pixels = kTextPixels * scale.factor();
+  const Owned<cairo_font_face_t> font =
+      OpenFontFor(std::string(text) + std::string(caption) + "OK", pixels);
+  drawn::FatalBox box = LaidOut(font.get(), pixels, scale, text);
+  const Rect size{0, 0, box.layout().width, box.layout().height};
+  auto window = Toplevel::Create(connection, size, caption, kAppId);
+  if (!window) return;
+  if (parent != nullptr) window->SetParent(*parent);
+  BoxWindow boxWindow(connection, std::move(window), std::move(box), font.get(), pixels,
+                      behind);
+  TickSchedule never;
+  RunEvents(connection, never, boxWindow);
+}
+
+}  // namespace veskaro::wayland

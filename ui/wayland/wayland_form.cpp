@@ -1,0 +1,306 @@
+#include "ui/wayland/wayland_form.h"
+
+#include <linux/input-event-codes.h>
+
+#include <string>
+
+#include "ui/controls_extent.h"
+#include "ui/drawn/shades.h"
+#include "ui/keys.h"
+#include "ui/wayland/wayland_font.h"
+#include "ui/wayland/wayland_painter.h"
+
+namespace veskaro::wayland {
+
+namespace {
+
+// The desktop file's name, by which desktops find the program's icon.
+constexpr std::string_view kAppId = "veskaro";
+// The captions' font size at scale 1, as on X11.
+constexpr double kCaptionPixels = 12;
+
+// A position with a fraction belongs to the logical pixel that holds it.
+int PixelOf(wl_fixed_t f) { return f >> 8; }
+
+std::string AllCaptions(const WindowDescription& description) {
+  std::string text;
+  for (const ControlEntry& c : description.controls) text += c.caption;
+  return text;
+}
+
+bool Contains(const Rect& r, Point p) {
+  return p.x >= r.left && p.y >= r.top && p.x < r.right() && p.y < r.bottom();
+}
+
+}  // namespace
+
+std::unique_ptr<Form> Form::Create(const Connection& connection,
+                                   EventDispatcher& events) {
+  const Extent extent = ControlsExtent(kWindowDescription);
+  // The client area an X11 frame leaves inside the declared outer size,
+  // never smaller than the controls need.
+  constexpr int kFrameWidth = 3 + 3, kFrameHeight = 22 + 3;
+  const Rect size{
+      0, 0, std::max(kWindowDescription.window.width - kFrameWidth, extent.width),
+      std::max(kWindowDescription.window.height - kFrameHeight, extent.height)};
+  // At scale 1 until the outputs it shows on say otherwise.
+  auto window =
+      Toplevel::Create(connection, size, kWindowDescription.window.title, kAppId);
+  if (!window) return nullptr;
+  return std::unique_ptr<Form>(new Form(connection, events, size, std::move(window)));
+}
+
+Form::Form(const Connection& connection, EventDispatcher& events, const Rect& size,
+           std::unique_ptr<Toplevel> window)
+    : events_(events),
+      size_(size),
+      window_(std::move(window)),
+      seat_(connection.input()),
+      shapes_(connection),
+      focus_(description_) {
+  Painter(window_->scene(), size_, nullptr, 0).FillRect(drawn::shade::kFace, size_);
+  window_->Changed(size_);
+  LayOut();
+  canvas_->Clear();
+  seat_.Attach(window_->surface(), this);
+}
+
+void Form::LayOut() {
+  textPixels_ = kCaptionPixels * scale_.factor();
+  font_ = OpenFontFor(AllCaptions(description_), textPixels_);
+  canvas_ = std::make_unique<Canvas>(*window_, scale_,
+                                     description_.Control(ControlId::Canvas1).rect,
+                                     description_.canvas);
+  buttons_.clear();
+  for (const ControlEntry& c : description_.controls) {
+    if (c.kind != ControlKind::Button || !c.visible) continue;
+    const ButtonSettings* settings = description_.Button(c.id);
+    const Rect place = scale_.ToDevice(c.rect);
+    buttons_.push_back(
+        {c.id, c.rect, place,
+         drawn::PushButton(place.width, place.height, c.caption,
+                           settings != nullptr && settings->defaultButton)});
+  }
+  for (ButtonSlot& slot : buttons_) {
+    slot.button.ShowFocus(active_ && slot.id == focus_.focused());
+    Repaint(slot);
+  }
+}
+
+// A failed attempt is not repeated at every frame: the window stays as it
+// was until the outputs want yet another scale.
+void Form::Rescale(int scale) {
+  bufferScale_ = scale;
+  const Scale next = Scale::FromDpi(Scale::kBaseDpi * scale);
+  if (!window_->Rescale(next.ToDevice(size_), scale)) return;
+  scale_ = next;
+  shapes_.SetScale(scale);
+  LayOut();
+}
+
+void Form::Present() {
+  if (window_->closeRequested() && !closed_) RequestClose();
+  const int wanted = window_->WantedScale();
+  if (wanted != bufferScale_) Rescale(wanted);
+  window_->Present();
+}
+
+Form::~Form() { seat_.Attach(nullptr, nullptr); }
+
+Form::ButtonSlot* Form::ButtonAt(Point at) noexcept {
+  for (ButtonSlot& slot : buttons_) {
+    if (Contains(slot.area, at)) return &slot;
+  }
+  return nullptr;
+}
+
+Form::ButtonSlot* Form::HeldButton() noexcept {
+  for (ButtonSlot& slot : buttons_) {
+    if (slot.held) return &slot;
+  }
+  return nullptr;
+}
+
+Form::ButtonSlot* Form::Focused() noexcept {
+  for (ButtonSlot& slot : buttons_) {
+    if (slot.id == focus_.focused()) return &slot;
+  }
+  return nullptr;
+}
+
+Point Form::InButton(const ButtonSlot& slot) const {
+  if (!pointer_) return {-1, -1};
+  return {scale_.ToDevice(pointer_->x) - slot.place.left,
+          scale_.ToDevice(pointer_->y) - slot.place.top};
+}
+
+void Form::Apply(ButtonSlot& slot, drawn::ButtonChange change) {
+  if (change.repaint) Repaint(slot);
+  if (change.clicked) events_.Raise(slot.id, Event::Clicked);
+}
+
+PointerShape Form::ShapeAtPointer() const {
+  for (const ControlEntry& c : description_.controls) {
+    if (c.visible && c.kind != ControlKind::Timer && Contains(c.rect, *pointer_)) {
+      return c.pointer;
+    }
+  }
+  return PointerShape::Arrow;
+}
+
+std::optional<Point> Form::OnCanvas() const {
+  if (!pointer_) return std::nullopt;
+  const Rect r = description_.Control(ControlId::Canvas1).rect;
+  const Point p{pointer_->x - r.left, pointer_->y - r.top};
+  if (!InsideCanvas(description_, p.x, p.y)) return std::nullopt;
+  return p;
+}
+
+void Form::RaiseOnCanvas(Event event) {
+  if (const auto p = OnCanvas()) {
+    events_.Raise(ControlId::Canvas1, event, {p->x, p->y, seat_.modifiers()});
+  }
+}
+
+void Form::Repaint(const ButtonSlot& slot) {
+  Painter painter(window_->scene(), slot.place, font_.get(), textPixels_);
+  slot.button.Paint(painter);
+  window_->Changed(slot.place);
+}
+
+// The canvas keeps no hold on the pointer: under the compositor's implicit
+// grab, positions beyond its area still arrive, and are dropped. A pressed
+// button holds it, with its picture, and the canvas then gets nothing.
+void Form::PointerAt(wl_fixed_t x, wl_fixed_t y) {
+  pointer_ = Point{PixelOf(x), PixelOf(y)};
+  if (ButtonSlot* held = HeldButton()) {
+    const bool inside = Contains(held->area, *pointer_);
+    if (inside != held->pointerInside) {
+      held->pointerInside = inside;
+      Apply(*held, held->button.OnPointerCrossing(inside));
+    }
+    return;
+  }
+  shapes_.Show(seat_, ShapeAtPointer());
+  RaiseOnCanvas(Event::MouseMove);
+}
+
+void Form::PointerLeft() {
+  pointer_.reset();
+  if (ButtonSlot* held = HeldButton(); held && held->pointerInside) {
+    held->pointerInside = false;
+    Apply(*held, held->button.OnPointerCrossing(false));
+  }
+}
+
+void Form::PointerButton(std::uint32_t button, bool pressed, std::uint32_t time) {
+  if (button == BTN_LEFT) {
+    if (pressed) return OnLeftPress(time);
+    return OnLeftRelease();
+  }
+  if (button == BTN_RIGHT && !HeldButton()) {
+    RaiseOnCanvas(pressed ? Event::RightDown : Event::RightUp);
+  }
+}
+
+void Form::PointerWheel() {
+  if (!HeldButton()) RaiseOnCanvas(Event::Wheel);
+}
+
+void Form::OnLeftPress(std::uint32_t time) {
+  if (!pointer_) return;
+  if (const auto p = OnCanvas()) {
+    const bool second = doubleClicks_.IsSecondPress(
+        static_cast<std::uint64_t>(ControlId::Canvas1), BTN_LEFT, time, p->x, p->y);
+    return RaiseOnCanvas(second ? Event::DoubleClick : Event::LeftDown);
+  }
+  ButtonSlot* slot = ButtonAt(*pointer_);
+  if (slot == nullptr) return;
+  const ControlId before = focus_.focused();
+  focus_.Focus(slot->id);
+  MoveFocus(before);
+  slot->held = slot->pointerInside = true;
+  const Point at = InButton(*slot);
+  Apply(*slot, slot->button.OnPress(at.x, at.y));
+  events_.Raise(slot->id, Event::LeftDown);
+}
+
+void Form::OnLeftRelease() {
+  ButtonSlot* slot = HeldButton();
+  if (slot == nullptr) return RaiseOnCanvas(Event::LeftUp);
+  slot->held = false;
+  const Point at = InButton(*slot);
+  const drawn::ButtonChange change = slot->button.OnRelease(at.x, at.y);
+  if (change.repaint) Repaint(*slot);
+  events_.Raise(slot->id, Event::LeftUp);
+  if (change.clicked) events_.Raise(slot->id, Event::Clicked);
+}
+
+void Form::KeyPressed(Key key, std::int32_t modifiers, bool types) {
+  const ControlId before = focus_.focused();
+  switch (MainWindowKeyAction(description_, key, modifiers)) {
+    case KeyAction::FocusNext:
+      focus_.Tab(false);
+      return MoveFocus(before);
+    case KeyAction::FocusPrevious:
+      focus_.Tab(true);
+      return MoveFocus(before);
+    case KeyAction::Close:
+      return RequestClose();
+    case KeyAction::ClickDefault:
+      if (const auto button = DefaultButton(description_)) {
+        events_.Raise(*button, Event::Clicked);
+      }
+      return;
+    case KeyAction::Swallow:
+      return;
+    case KeyAction::Pass:
+      break;
+  }
+  events_.Raise(before, Event::KeyDown);
+  // A key that types raises Char after its KeyDown, as on X11 and Windows.
+  if (types) events_.Raise(before, Event::Char);
+  ButtonSlot* focused = Focused();
+  if (focused != nullptr && PushesFocusedButton(key, modifiers)) {
+    Apply(*focused, focused->button.OnSpaceDown());
+  }
+}
+
+void Form::KeyReleased(Key key) {
+  events_.Raise(focus_.focused(), Event::KeyUp);
+  ButtonSlot* focused = Focused();
+  if (focused != nullptr && ReleasesFocusedButton(key)) {
+    Apply(*focused, focused->button.OnSpaceUp());
+  }
+}
+
+// Activation hands the focus back to the button that had it: the tracker
+// never lets it go, so only the marks and the events follow.
+void Form::KeyboardFocus(bool focused) {
+  if (focused == active_) return;
+  active_ = focused;
+  ShowFocusMarks();
+  events_.Raise(focus_.focused(), active_ ? Event::GotFocus : Event::LostFocus);
+}
+
+void Form::MoveFocus(ControlId from) {
+  const ControlId to = focus_.focused();
+  if (to == from) return;
+  ShowFocusMarks();
+  if (!active_) return;
+  events_.Raise(from, Event::LostFocus);
+  events_.Raise(to, Event::GotFocus);
+}
+
+void Form::ShowFocusMarks() {
+  for (ButtonSlot& slot : buttons_) {
+    Apply(slot, slot.button.ShowFocus(active_ && slot.id == focus_.focused()));
+  }
+}
+
+void Form::RequestClose() {
+  events_.Raise(ControlId::MainWindow, Event::CanClose);
+  closed_ = true;
+}
+
+}  // namespace veskaro::wayland

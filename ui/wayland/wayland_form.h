@@ -1,0 +1,111 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "recorder/geometry.h"
+#include "ui/double_click.h"
+#include "ui/drawn/push_button.h"
+#include "ui/event_dispatcher.h"
+#include "ui/focus.h"
+#include "ui/scale.h"
+#include "ui/wayland/wayland_canvas.h"
+#include "ui/wayland/wayland_connection.h"
+#include "ui/wayland/wayland_handles.h"
+#include "ui/wayland/wayland_pointer_shapes.h"
+#include "ui/wayland/wayland_seat.h"
+#include "ui/wayland/wayland_toplevel.h"
+#include "ui/window_description.h"
+
+namespace veskaro::wayland {
+
+// The main window and its controls as built from the description, drawn
+// into one surface. It turns the seat's input into the events of the
+// control it concerns and raises them; the dispatcher decides what reaches
+// the recorder. Places are device pixels here; events carry logical ones.
+class Form final : public InputSink {
+ public:
+  // Null when the window cannot be made.
+  static std::unique_ptr<Form> Create(const Connection& connection,
+                                      EventDispatcher& events);
+  ~Form();
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  void Show() { window_->Map(); }
+  // Takes the compositor's close request as the close box's, and lays the
+  // window out again first if the outputs it is on want another scale.
+  void Present();
+  Canvas& canvas() noexcept { return *canvas_; }
+  Toplevel& window() noexcept { return *window_; }
+  // Closed by the user: the window records are to go.
+  bool closed() const noexcept { return closed_; }
+
+  // InputSink
+  void PointerEntered() override { shapes_.Forget(); }
+  void PointerAt(wl_fixed_t x, wl_fixed_t y) override;
+  void PointerLeft() override;
+  void PointerButton(std::uint32_t button, bool pressed, std::uint32_t time) override;
+  void PointerWheel() override;
+  void KeyPressed(Key key, std::int32_t modifiers, bool types) override;
+  void KeyReleased(Key key) override;
+  void KeyboardFocus(bool focused) override;
+
+ private:
+  // A drawn button, its place in logical pixels for the pointer and in
+  // device pixels for the picture, and what it knows of the pointer.
+  struct ButtonSlot {
+    ControlId id;
+    Rect area, place;
+    drawn::PushButton button;
+    bool held = false, pointerInside = false;
+  };
+
+  Form(const Connection& connection, EventDispatcher& events, const Rect& size,
+       std::unique_ptr<Toplevel> window);
+  // Everything at `scale_`: the font, the canvas over the picture, the
+  // buttons' places, each painted.
+  void LayOut();
+  // At the integer `scale`, keeping the drawing, stretched.
+  void Rescale(int scale);
+  ButtonSlot* ButtonAt(Point at) noexcept;
+  ButtonSlot* HeldButton() noexcept;
+  ButtonSlot* Focused() noexcept;
+  // The pointer in the button's own device pixels.
+  Point InButton(const ButtonSlot& slot) const;
+  void Apply(ButtonSlot& slot, drawn::ButtonChange change);
+  // The pointer's place in the canvas's logical pixels, if it is over it.
+  std::optional<Point> OnCanvas() const;
+  void OnLeftPress(std::uint32_t time);
+  void OnLeftRelease();
+  void RaiseOnCanvas(Event event);
+  // The declared pointer of the control under the pointer; the arrow
+  // elsewhere.
+  PointerShape ShapeAtPointer() const;
+  void MoveFocus(ControlId from);
+  void ShowFocusMarks();
+  void Repaint(const ButtonSlot& slot);
+  void RequestClose();
+
+  EventDispatcher& events_;
+  const Rect size_;  // the client area, logical pixels
+  Scale scale_;
+  int bufferScale_ = 1;
+  const WindowDescription& description_ = kWindowDescription;
+  std::unique_ptr<Toplevel> window_;
+  double textPixels_ = 0;
+  Owned<cairo_font_face_t> font_;
+  std::unique_ptr<Canvas> canvas_;
+  std::vector<ButtonSlot> buttons_;
+  Seat& seat_;
+  PointerShapes shapes_;
+  FocusTracker focus_;
+  DoubleClickDetector doubleClicks_;
+  // The pointer in the window's logical pixels, while it is over it.
+  std::optional<Point> pointer_;
+  bool active_ = false;
+  bool closed_ = false;
+};
+
+}  // namespace veskaro::wayland

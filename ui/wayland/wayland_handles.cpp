@@ -1,0 +1,57 @@
+#include "ui/wayland/wayland_handles.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <utility>
+
+namespace veskaro::wayland {
+
+void Release(wl_display* p) noexcept { wl_display_disconnect(p); }
+void Release(wl_registry* p) noexcept { wl_registry_destroy(p); }
+void Release(wl_compositor* p) noexcept { wl_compositor_destroy(p); }
+void Release(wl_shm* p) noexcept { wl_shm_destroy(p); }
+void Release(wl_shm_pool* p) noexcept { wl_shm_pool_destroy(p); }
+void Release(wl_buffer* p) noexcept { wl_buffer_destroy(p); }
+void Release(wl_surface* p) noexcept { wl_surface_destroy(p); }
+void Release(wl_callback* p) noexcept { wl_callback_destroy(p); }
+void Release(wl_seat* p) noexcept { wl_seat_destroy(p); }
+void Release(wl_output* p) noexcept { wl_output_destroy(p); }
+void Release(wl_pointer* p) noexcept { wl_pointer_destroy(p); }
+void Release(wl_keyboard* p) noexcept { wl_keyboard_destroy(p); }
+void Release(wl_cursor_theme* p) noexcept { wl_cursor_theme_destroy(p); }
+void Release(xdg_wm_base* p) noexcept { xdg_wm_base_destroy(p); }
+void Release(xdg_surface* p) noexcept { xdg_surface_destroy(p); }
+void Release(xdg_toplevel* p) noexcept { xdg_toplevel_destroy(p); }
+void Release(cairo_surface_t* p) noexcept { cairo_surface_destroy(p); }
+void Release(cairo_t* p) noexcept { cairo_destroy(p); }
+void Release(cairo_font_face_t* p) noexcept { cairo_font_face_destroy(p); }
+void Release(FcPattern* p) noexcept { FcPatternDestroy(p); }
+void Release(FcCharSet* p) noexcept { FcCharSetDestroy(p); }
+void Release(xkb_context* p) noexcept { xkb_context_unref(p); }
+void Release(xkb_keymap* p) noexcept { xkb_keymap_unref(p); }
+void Release(xkb_state* p) noexcept { xkb_state_unref(p); }
+
+FileOwner& FileOwner::operator=(FileOwner&& other) noexcept {
+  std::swap(fd_, other.fd_);
+  return *this;
+}
+
+FileOwner::~FileOwner() {
+  if (fd_ >= 0) close(fd_);
+}
+
+MappingOwner::MappingOwner(MappingOwner&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), size_(other.size_) {}
+
+MappingOwner& MappingOwner::operator=(MappingOwner&& other) noexcept {
+  std::swap(data_, other.data_);
+  std::swap(size_, other.size_);
+  return *this;
+}
+
+MappingOwner::~MappingOwner() {
+  if (data_ != nullptr) munmap(data_, size_);
+}
+
+}  // namespace veskaro::wayland

@@ -1,0 +1,81 @@
+#include "ui/wayland/wayland_keyboard.h"
+
+#include <sys/mman.h>
+
+namespace veskaro::wayland {
+
+namespace {
+
+Key KeyOfSym(xkb_keysym_t sym) {
+  switch (sym) {
+    case XKB_KEY_Tab:
+    case XKB_KEY_ISO_Left_Tab:
+      return Key::Tab;
+    case XKB_KEY_Escape:
+      return Key::Escape;
+    case XKB_KEY_Return:
+    case XKB_KEY_KP_Enter:
+      return Key::Return;
+    case XKB_KEY_F1:
+      return Key::F1;
+    case XKB_KEY_space:
+      return Key::Space;
+    default:
+      return Key::Other;
+  }
+}
+
+// Quirk: Wayland key codes are evdev's; xkb's are 8 higher, as X's are.
+constexpr std::uint32_t kEvdevOffset = 8;
+
+}  // namespace
+
+Keyboard::Keyboard() : context_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {}
+
+void Keyboard::SetKeymap(int fd, std::uint32_t size) {
+  const FileOwner file(fd);
+  if (!context_) return;
+  void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file.get(), 0);
+  if (text == MAP_FAILED) return;
+  const MappingOwner mapping(text, size);
+  Owned<xkb_keymap> keymap(
+      xkb_keymap_new_from_string(context_.get(), static_cast<const char*>(text),
+                                 XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS));
+  if (!keymap) return;
+  Owned<xkb_state> state(xkb_state_new(keymap.get()));
+  if (!state) return;
+  state_ = std::move(state);
+  keymap_ = std::move(keymap);
+}
+
+void Keyboard::SetModifiers(std::uint32_t depressed, std::uint32_t latched,
+                            std::uint32_t locked, std::uint32_t group) {
+  if (state_)
+    xkb_state_update_mask(state_.get(), depressed, latched, locked, 0, 0, group);
+}
+
+Key Keyboard::KeyOf(std::uint32_t code) const {
+  if (!state_) return Key::Other;
+  return KeyOfSym(xkb_state_key_get_one_sym(state_.get(), code + kEvdevOffset));
+}
+
+bool Keyboard::Types(std::uint32_t code) const {
+  if (!state_) return false;
+  char typed[8];
+  return xkb_state_key_get_utf8(state_.get(), code + kEvdevOffset, typed, sizeof typed) >
+         0;
+}
+
+std::int32_t Keyboard::modifiers() const {
+  if (!state_) return 0;
+  auto active = [this](const char* name) {
+    return xkb_state_mod_name_is_active(state_.get(), name, XKB_STATE_MODS_EFFECTIVE) > 0;
+  };
+  std::int32_t keys = 0;
+  if (active(XKB_MOD_NAME_CTRL)) keys |= kCtrl;
+  if (active(XKB_MOD_NAME_SHIFT)) keys |= kShift;
+  if (active(XKB_MOD_NAME_ALT)) keys |= kAlt;
+  return keys;
+}
+
+}  // namespace veskaro::wayland

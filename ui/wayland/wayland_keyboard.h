@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+#include "ui/keys.h"
+#include "ui/wayland/wayland_handles.h"
+
+namespace veskaro::wayland {
+
+// The compositor's keymap and the keyboard's state through xkbcommon: what
+// a key code means now, and which of Ctrl, Shift and Alt are down.
+class Keyboard {
+ public:
+  Keyboard();
+
+  // Takes the keymap the compositor hands over in `fd` (which it closes).
+  void SetKeymap(int fd, std::uint32_t size);
+  void SetModifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked,
+                    std::uint32_t group);
+  // The key of an evdev key code as the program knows keys.
+  Key KeyOf(std::uint32_t code) const;
+  // Whether the key types a character now, as X's lookup says.
+  bool Types(std::uint32_t code) const;
+  // KeyState bits.
+  std::int32_t modifiers() const;
+
+ private:
+  Owned<xkb_context> context_;
+  Owned<xkb_keymap> keymap_;
+  Owned<xkb_state> state_;
+};
+
+}  // namespace veskaro::wayland

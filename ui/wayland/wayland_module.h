@@ -1,0 +1,15 @@
+#pragma once
+
+#include "ui/platform.h"
+
+namespace veskaro::wayland {
+
+// The backend on the compositor that WAYLAND_DISPLAY names, inside the
+// module; when none answers, or it lacks what the program needs, why.
+PlatformStart StartPlatform();
+
+// The module's one entry, as the loader finds it: the backend's start.
+inline constexpr char kModuleEntry[] = "veskaro_wayland_start";
+using ModuleEntry = void (*)(PlatformStart* start);
+
+}  // namespace veskaro::wayland

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "ui/wayland/wayland_handles.h"
+
+namespace veskaro::wayland {
+
+// An output's scale as the program takes it: an absurd one counts as 1.
+constexpr int UsableScale(std::int32_t scale) {
+  return scale >= 1 && scale <= 10 ? scale : 1;
+}
+
+// The compositor's outputs and the integer scale of each, as they come
+// and go.
+class Outputs {
+ public:
+  void Add(wl_registry* registry, std::uint32_t name, std::uint32_t version);
+  void Remove(std::uint32_t name);
+  // 1 for an output it does not know.
+  int ScaleOf(const wl_output* output) const noexcept;
+
+ private:
+  struct Output {
+    std::uint32_t name;
+    Owned<wl_output> proxy;
+    int scale = 1, pending = 1;  // pending until the output's done
+  };
+  static const wl_output_listener kListener;
+
+  std::vector<std::unique_ptr<Output>> outputs_;
+};
+
+}  // namespace veskaro::wayland

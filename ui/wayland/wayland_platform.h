@@ -1,0 +1,12 @@
+#pragma once
+
+#include "ui/platform.h"
+
+namespace veskaro {
+
+// The Wayland backend, loaded from its module, on the compositor that
+// WAYLAND_DISPLAY names; when the module cannot be loaded, no compositor
+// answers, or it lacks what the program needs, why.
+PlatformStart CreateWaylandPlatform();
+
+}  // namespace veskaro

@@ -1,0 +1,104 @@
+#include "ui/wayland/wayland_pointer_shapes.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "resources/hand.inc"
+
+namespace veskaro::wayland {
+
+namespace {
+
+constexpr int kDefaultArrowSize = 24;
+
+bool Bit(const unsigned char* bits, int size, int x, int y) {
+  const int stride = (size + 7) / 8;
+  return (bits[y * stride + x / 8] >> (x % 8)) & 1;
+}
+
+// ARGB, premultiplied: black or white where the mask is opaque, else clear.
+void PaintHand(cairo_surface_t* target, const art::HandImage& hand) {
+  cairo_surface_flush(target);
+  unsigned char* data = cairo_image_surface_get_data(target);
+  const int stride = cairo_image_surface_get_stride(target);
+  for (int y = 0; y < hand.size; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
+    for (int x = 0; x < hand.size; ++x) {
+      const bool opaque = Bit(hand.maskBits, hand.size, x, y);
+      const bool black = Bit(hand.bits, hand.size, x, y);
+      row[x] = !opaque ? 0u : black ? 0xFF000000u : 0xFFFFFFFFu;
+    }
+  }
+  cairo_surface_mark_dirty(target);
+}
+
+// The hand nearest the scaled 32 × 32 one; a tie takes the larger.
+const art::HandImage& HandFor(int scale) {
+  const int wanted = art::kHands[0].size * scale;
+  const art::HandImage* best = &art::kHands[0];
+  for (const art::HandImage& hand : art::kHands) {
+    if (std::abs(hand.size - wanted) <= std::abs(best->size - wanted)) best = &hand;
+  }
+  return *best;
+}
+
+int ArrowSize() {
+  const char* size = std::getenv("XCURSOR_SIZE");
+  const int n = size != nullptr ? std::atoi(size) : 0;
+  return n > 0 && n <= 256 ? n : kDefaultArrowSize;
+}
+
+}  // namespace
+
+PointerShapes::PointerShapes(const Connection& connection)
+    : connection_(connection), hand_(MakeHand(1)), arrow_(MakeArrow(connection)) {}
+
+void PointerShapes::SetScale(int scale) {
+  if (scale == scale_) return;
+  scale_ = scale;
+  hand_ = MakeHand(scale);
+  shown_.reset();
+}
+
+PointerShapes::Picture PointerShapes::MakeHand(int scale) {
+  const art::HandImage& hand = HandFor(scale);
+  // Buffer scale: the image's size over the logical size, which divides it.
+  const int bufferScale = hand.size / art::kHands[0].size;
+  handBuffer_ = ShmBuffer::Create(connection_.shm(), hand.size, hand.size);
+  if (!handBuffer_) return {};
+  PaintHand(handBuffer_->surface(), hand);
+  Picture picture{
+      Owned<wl_surface>(wl_compositor_create_surface(connection_.compositor())),
+      hand.hotX / bufferScale, hand.hotY / bufferScale};
+  wl_surface_set_buffer_scale(picture.surface.get(), bufferScale);
+  wl_surface_attach(picture.surface.get(), handBuffer_->buffer(), 0, 0);
+  wl_surface_commit(picture.surface.get());
+  return picture;
+}
+
+PointerShapes::Picture PointerShapes::MakeArrow(const Connection& connection) {
+  theme_.reset(
+      wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), ArrowSize(), connection.shm()));
+  if (!theme_) return {};
+  wl_cursor* cursor = wl_cursor_theme_get_cursor(theme_.get(), "left_ptr");
+  if (cursor == nullptr) cursor = wl_cursor_theme_get_cursor(theme_.get(), "default");
+  if (cursor == nullptr || cursor->image_count == 0) return {};
+  wl_cursor_image* image = cursor->images[0];
+  Picture picture{
+      Owned<wl_surface>(wl_compositor_create_surface(connection.compositor())),
+      static_cast<int>(image->hotspot_x), static_cast<int>(image->hotspot_y)};
+  wl_surface_attach(picture.surface.get(), wl_cursor_image_get_buffer(image), 0, 0);
+  wl_surface_commit(picture.surface.get());
+  return picture;
+}
+
+// Without both pictures the compositor's own pointer stays throughout, so
+// that the hand never stays where the arrow should be.
+void PointerShapes::Show(Seat& seat, PointerShape shape) {
+  if (shown_ == shape || !hand_.surface || !arrow_.surface) return;
+  const Picture& p = shape == PointerShape::PointingHand ? hand_ : arrow_;
+  if (seat.SetCursor(p.surface.get(), p.hotX, p.hotY)) shown_ = shape;
+}
+
+}  // namespace veskaro::wayland

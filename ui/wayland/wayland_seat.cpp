@@ -1,0 +1,131 @@
+#include "ui/wayland/wayland_seat.h"
+
+namespace veskaro::wayland {
+
+namespace {
+
+Seat& Of(void* data) { return *static_cast<Seat*>(data); }
+
+}  // namespace
+
+const wl_seat_listener Seat::kSeatListener = {
+    .capabilities =
+        [](void* data, wl_seat*, std::uint32_t capabilities) {
+          Of(data).OnCapabilities(capabilities);
+        },
+    .name = [](void*, wl_seat*, const char*) {},
+};
+
+// Only the main window's surface is the program's; anything else is dropped.
+const wl_pointer_listener Seat::kPointerListener = {
+    .enter =
+        [](void* data, wl_pointer*, std::uint32_t serial, wl_surface* surface,
+           wl_fixed_t x, wl_fixed_t y) {
+          Seat& seat = Of(data);
+          seat.pointerOn_ = surface;
+          seat.pointerEntered_ = serial;
+          if (InputSink* sink = seat.Over(surface)) sink->PointerEntered();
+          if (InputSink* sink = seat.Over(surface)) sink->PointerAt(x, y);
+        },
+    .leave =
+        [](void* data, wl_pointer*, std::uint32_t, wl_surface*) {
+          Seat& seat = Of(data);
+          if (InputSink* sink = seat.Over(seat.pointerOn_)) sink->PointerLeft();
+          seat.pointerOn_ = nullptr;
+        },
+    .motion =
+        [](void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
+          Seat& seat = Of(data);
+          if (InputSink* sink = seat.Over(seat.pointerOn_)) sink->PointerAt(x, y);
+        },
+    .button =
+        [](void* data, wl_pointer*, std::uint32_t, std::uint32_t time,
+           std::uint32_t button, std::uint32_t state) {
+          Seat& seat = Of(data);
+          if (InputSink* sink = seat.Over(seat.pointerOn_)) {
+            sink->PointerButton(button, state == WL_POINTER_BUTTON_STATE_PRESSED, time);
+          }
+        },
+    .axis =
+        [](void* data, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {
+          Seat& seat = Of(data);
+          if (InputSink* sink = seat.Over(seat.pointerOn_)) sink->PointerWheel();
+        },
+    .frame = [](void*, wl_pointer*) {},
+    .axis_source = [](void*, wl_pointer*, std::uint32_t) {},
+    .axis_stop = [](void*, wl_pointer*, std::uint32_t, std::uint32_t) {},
+    .axis_discrete = [](void*, wl_pointer*, std::uint32_t, std::int32_t) {},
+    .axis_value120 = [](void*, wl_pointer*, std::uint32_t, std::int32_t) {},
+};
+
+const wl_keyboard_listener Seat::kKeyboardListener = {
+    .keymap = [](void* data, wl_keyboard*, std::uint32_t, int fd,
+                 std::uint32_t size) { Of(data).keyboard_.SetKeymap(fd, size); },
+    .enter =
+        [](void* data, wl_keyboard*, std::uint32_t, wl_surface* surface, wl_array*) {
+          Seat& seat = Of(data);
+          seat.keyboardOn_ = surface;
+          if (InputSink* sink = seat.Over(surface)) sink->KeyboardFocus(true);
+        },
+    .leave =
+        [](void* data, wl_keyboard*, std::uint32_t, wl_surface*) {
+          Seat& seat = Of(data);
+          if (InputSink* sink = seat.Over(seat.keyboardOn_)) sink->KeyboardFocus(false);
+          seat.keyboardOn_ = nullptr;
+        },
+    .key =
+        [](void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t code,
+           std::uint32_t state) {
+          Seat& seat = Of(data);
+          InputSink* sink = seat.Over(seat.keyboardOn_);
+          if (sink == nullptr) return;
+          const Key key = seat.keyboard_.KeyOf(code);
+          if (state == WL_KEYBOARD_KEY_STATE_PRESSED) {
+            sink->KeyPressed(key, seat.keyboard_.modifiers(), seat.keyboard_.Types(code));
+          } else {
+            sink->KeyReleased(key);
+          }
+        },
+    .modifiers =
+        [](void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed,
+           std::uint32_t latched, std::uint32_t locked, std::uint32_t group) {
+          Of(data).keyboard_.SetModifiers(depressed, latched, locked, group);
+        },
+    .repeat_info = [](void*, wl_keyboard*, std::int32_t, std::int32_t) {},
+};
+
+Seat::Seat(wl_seat* seat) : seat_(seat) {
+  wl_seat_add_listener(seat_, &kSeatListener, this);
+}
+
+void Seat::Attach(wl_surface* surface, InputSink* sink) noexcept {
+  surface_ = surface;
+  sink_ = sink;
+}
+
+bool Seat::SetCursor(wl_surface* picture, int hotX, int hotY) noexcept {
+  if (!pointer_ || Over(pointerOn_) == nullptr) return false;
+  wl_pointer_set_cursor(pointer_.get(), pointerEntered_, picture, hotX, hotY);
+  return true;
+}
+
+void Seat::OnCapabilities(std::uint32_t capabilities) {
+  const bool pointer = capabilities & WL_SEAT_CAPABILITY_POINTER;
+  const bool keyboard = capabilities & WL_SEAT_CAPABILITY_KEYBOARD;
+  if (pointer && !pointer_) {
+    pointer_.reset(wl_seat_get_pointer(seat_));
+    wl_pointer_add_listener(pointer_.get(), &kPointerListener, this);
+  } else if (!pointer) {
+    pointer_.reset();
+    pointerOn_ = nullptr;
+  }
+  if (keyboard && !keyboardProxy_) {
+    keyboardProxy_.reset(wl_seat_get_keyboard(seat_));
+    wl_keyboard_add_listener(keyboardProxy_.get(), &kKeyboardListener, this);
+  } else if (!keyboard) {
+    keyboardProxy_.reset();
+    keyboardOn_ = nullptr;
+  }
+}
+
+}  // namespace veskaro::wayland

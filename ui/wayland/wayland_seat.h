@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+
+#include "ui/keys.h"
+#include "ui/wayland/wayland_handles.h"
+#include "ui/wayland/wayland_keyboard.h"
+
+namespace veskaro::wayland {
+
+// Where the seat hands its input, for the main window's surface only.
+// Pointer positions are the surface's logical pixels with fractions,
+// in 256ths (wl_fixed_t).
+class InputSink {
+ public:
+  // Before the first position: the pointer's picture is to be set again.
+  virtual void PointerEntered() = 0;
+  virtual void PointerAt(wl_fixed_t x, wl_fixed_t y) = 0;
+  virtual void PointerLeft() = 0;
+  virtual void PointerButton(std::uint32_t button, bool pressed, std::uint32_t time) = 0;
+  virtual void PointerWheel() = 0;
+  // `types`: the key types a character.
+  virtual void KeyPressed(Key key, std::int32_t modifiers, bool types) = 0;
+  virtual void KeyReleased(Key key) = 0;
+  virtual void KeyboardFocus(bool focused) = 0;
+
+ protected:
+  ~InputSink() = default;
+};
+
+// The seat's pointer and keyboard, while it has them. It listens from the
+// moment the seat is bound, since the seat tells its devices once, at once;
+// input reaches a sink only once one is attached with its surface.
+class Seat {
+ public:
+  explicit Seat(wl_seat* seat);
+  Seat(const Seat&) = delete;
+  Seat& operator=(const Seat&) = delete;
+
+  void Attach(wl_surface* surface, InputSink* sink) noexcept;
+  // The pointer's picture while it is over the attached surface; whether
+  // it was set.
+  bool SetCursor(wl_surface* picture, int hotX, int hotY) noexcept;
+  // Keyboard modifiers for the pointer's events.
+  std::int32_t modifiers() const { return keyboard_.modifiers(); }
+
+ private:
+  void OnCapabilities(std::uint32_t capabilities);
+  // The sink while the device is on the attached surface; else null.
+  InputSink* Over(wl_surface* surface) const noexcept {
+    return surface != nullptr && surface == surface_ ? sink_ : nullptr;
+  }
+
+  static const wl_seat_listener kSeatListener;
+  static const wl_pointer_listener kPointerListener;
+  static const wl_keyboard_listener kKeyboardListener;
+
+  wl_seat* seat_;
+  wl_surface* surface_ = nullptr;
+  InputSink* sink_ = nullptr;
+  Keyboard keyboard_;
+  wl_surface* pointerOn_ = nullptr;
+  std::uint32_t pointerEntered_ = 0;  // the serial set_cursor needs
+  wl_surface* keyboardOn_ = nullptr;
+  Owned<wl_pointer> pointer_;
+  Owned<wl_keyboard> keyboardProxy_;
+};
+
+}  // namespace veskaro::wayland

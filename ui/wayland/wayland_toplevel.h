@@ -1,0 +1,75 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "ui/wayland/wayland_connection.h"
+#include "ui/wayland/wayland_damage.h"
+#include "ui/wayland/wayland_handles.h"
+#include "ui/wayland/wayland_shm_buffer.h"
+#include "ui/window_description.h"
+
+namespace veskaro::wayland {
+
+// The main window: a surface with the xdg_toplevel role, whose whole
+// picture (the scene) the program keeps at device resolution and draws into,
+// and two buffers that take the scene's changes to the compositor, one
+// frame at a time.
+class Toplevel {
+ public:
+  // Null when the buffers cannot be had.
+  static std::unique_ptr<Toplevel> Create(const Connection& connection, Rect size,
+                                          std::string_view title, std::string_view appId);
+
+  cairo_surface_t* scene() const noexcept { return scene_.get(); }
+  wl_surface* surface() const noexcept { return surface_.get(); }
+  // The part of the scene that was drawn into since it was last shown.
+  void Changed(const Rect& device) noexcept;
+  // Keeps the window above `parent`, as a dialog of it.
+  void SetParent(const Toplevel& parent) noexcept {
+    xdg_toplevel_set_parent(toplevel_.get(), parent.toplevel_.get());
+  }
+  // Asks the compositor to map the window; the first frame follows its
+  // first configure.
+  void Map();
+  // Sends the scene's changes if the compositor is ready for a frame.
+  void Present();
+  // The largest scale among the outputs the window is on; 1 before it is on
+  // any.
+  int WantedScale() const noexcept;
+  // A scene of `size` device pixels at buffer scale `scale`, holding the
+  // old one stretched to it; false (and the old kept) when it cannot be had.
+  bool Rescale(const Rect& size, int scale);
+  bool closeRequested() const noexcept { return closeRequested_; }
+
+ private:
+  explicit Toplevel(const Outputs& outputs) : outputs_(outputs) {}
+  bool MakeBuffers(wl_shm* shm, const Rect& size);
+  void Copy(ShmBuffer& buffer, const Rect& box);
+  void OnConfigure(std::uint32_t serial);
+
+  static const xdg_surface_listener kSurfaceListener;
+  static const xdg_toplevel_listener kToplevelListener;
+  static const wl_callback_listener kFrameListener;
+  static const wl_surface_listener kOutputListener;
+
+  const Outputs& outputs_;
+  wl_shm* shm_ = nullptr;
+  std::vector<const wl_output*> on_;  // the outputs the window is on
+  Owned<cairo_surface_t> scene_;
+  Owned<wl_surface> surface_;
+  Owned<xdg_surface> xdgSurface_;
+  Owned<xdg_toplevel> toplevel_;
+  Owned<wl_callback> frame_;
+  struct Slot {
+    std::unique_ptr<ShmBuffer> buffer;
+    Damage stale;  // what this buffer lacks of the scene
+  };
+  std::array<Slot, 2> slots_;
+  Damage unsent_;  // what changed since the last commit
+  bool configured_ = false;
+  bool closeRequested_ = false;
+};
+
+}  // namespace veskaro::wayland
