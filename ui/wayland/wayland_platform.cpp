@@ -1,3 +1,5 @@
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -62,6 +64,10 @@ class WaylandPlatform final : public Platform, public EventSink {
   void ReleaseResources() noexcept override {
     ReleaseWindowRecords();
     connection_.reset();
+    // Cairo's font caches hold fontconfig's patterns, and fontconfig keeps
+    // the configuration it loaded for them: nothing uses either now.
+    cairo_debug_reset_static_data();
+    FcFini();
   }
   [[noreturn]] void ExitProcess(int code) override {
     std::fflush(nullptr);
