@@ -14,14 +14,14 @@
 
 // The command line is ignored.
 int main() {
-  // The backends built in, in the order they are tried. Wayland only when
-  // forced, until it does all that X11 does.
+  // The backends built in, in the order they are tried: a compositor that
+  // is there first, as a Wayland session runs X programs through XWayland.
   const std::vector<veskaro::NamedBackend> backends{
-#ifdef VESKARO_BACKEND_X11
-      {"x11", veskaro::CreateX11Platform, true},
-#endif
 #ifdef VESKARO_BACKEND_WAYLAND
-      {"wayland", veskaro::CreateWaylandPlatform, false},
+      {"wayland", veskaro::CreateWaylandPlatform, veskaro::WaylandCompositorPresent},
+#endif
+#ifdef VESKARO_BACKEND_X11
+      {"x11", veskaro::CreateX11Platform},
 #endif
   };
   veskaro::PlatformStart start =

@@ -22,7 +22,8 @@ PlatformStart ChooseNamedPlatform(std::span<const NamedBackend> backends,
   std::vector<PlatformFactory> chosen;
   std::string names;
   for (const NamedBackend& b : backends) {
-    if (name.empty() ? b.triedUnforced : b.name == name) chosen.push_back(b.start);
+    const bool unforced = b.present == nullptr || b.present();
+    if (name.empty() ? unforced : b.name == name) chosen.push_back(b.start);
     names += names.empty() ? "" : ", ";
     names += b.name;
   }

@@ -18,12 +18,13 @@ PlatformStart ChoosePlatform(std::span<const PlatformFactory> backends);
 struct NamedBackend {
   std::string_view name;
   PlatformFactory start;
-  bool triedUnforced;  // whether it is tried when none is forced
+  // Whether its server is there to ask when none is forced; null: always.
+  bool (*present)() = nullptr;
 };
 
 // With `forced` (VESKARO_BACKEND, in the manner of GDK_BACKEND) naming a
-// backend built in, that one alone; unset or empty, those tried unforced,
-// in order; naming none, no platform and which names there are.
+// backend built in, that one alone; unset or empty, those whose server is
+// present, in order; naming none, no platform and which names there are.
 PlatformStart ChooseNamedPlatform(std::span<const NamedBackend> backends,
                                   const char* forced);
 

@@ -21,6 +21,7 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$tmp/display" 
 xvfb=$!
 for _ in $(seq 300); do [ -s "$tmp/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$tmp/display")
+export VESKARO_BACKEND=x11  # the X server above, also on a Wayland desktop
 
 python3 - "$runs" "$program" <<'PY'
 import ctypes, os, select, signal, statistics, sys, time

@@ -85,6 +85,7 @@ start_x() {
   pids+=($!)
   poll 30 test -s "$tmp/display" || { echo "screenshots: Xvfb did not start" >&2; exit 1; }
   export DISPLAY=:$(cat "$tmp/display")
+  export VESKARO_BACKEND=x11  # the X server above, also on a Wayland desktop
 }
 
 # The screen's rectangle $1 (WxH+X+Y) into the image file $2.

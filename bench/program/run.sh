@@ -45,6 +45,7 @@ start_xvfb() {
   export VESKARO_BENCH_SERVER_PID=$!
   for _ in $(seq 100); do [ -s "$tmp/display.$1" ] && break; sleep 0.1; done
   export DISPLAY=":$(cat "$tmp/display.$1")"
+  export VESKARO_BACKEND=x11  # the X server above, also on a Wayland desktop
 }
 
 # The recorder's figures from its Google Benchmark, as rows of the table:

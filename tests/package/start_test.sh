@@ -37,6 +37,7 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$tmp/display" 
 xvfb=$!
 poll 30 test -s "$tmp/display" || { echo "start: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=:$(cat "$tmp/display")
+export VESKARO_BACKEND=x11  # the X server above, also on a Wayland desktop
 
 "$exe" >"$tmp/out" 2>&1 &
 program=$!

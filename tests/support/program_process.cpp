@@ -16,6 +16,10 @@ ProgramProcess::ProgramProcess(const std::filesystem::path& program,
   for (const char* hook : {"VESKARO_FAIL_ALLOCATION", "VESKARO_FAIL_WINDOW"}) {
     launch.environment.try_emplace(hook, std::nullopt);
   }
+  // Nor does the program find the compositor of the desktop the tests run
+  // on, unless the test gives it one: an empty name is no compositor.
+  launch.environment.try_emplace("WAYLAND_DISPLAY", "");
+  launch.environment.try_emplace("WAYLAND_SOCKET", std::nullopt);
   launch.output = folder_.path() / "stdout";
   launch.errors = folder_.path() / "stderr";
   child_ = std::make_unique<ChildProcess>(launch);

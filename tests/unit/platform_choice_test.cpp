@@ -81,12 +81,16 @@ TEST(ChoosePlatformTest, NoBackendBuiltInIsAFailureWithAReason) {
   EXPECT_NE(start.failure, "");
 }
 
+bool Present() { return true; }
+bool Absent() { return false; }
+
 // The environment variable picks one backend by name, or leaves the choice
-// to the backends tried unforced; a name that is not built in starts none.
-TEST(ChooseNamedPlatformTest, ForcedNameAloneElseTheUnforcedOnes) {
-  const NamedBackend backends[] = {{"x11", Fake<1, true>, true},
-                                   {"wayland", Fake<2, true>, false},
-                                   {"other", Fake<3, false>, true}};
+// to the backends whose server is present; a name that is not built in
+// starts none.
+TEST(ChooseNamedPlatformTest, ForcedNameAloneElseThosePresent) {
+  const NamedBackend backends[] = {{"x11", Fake<1, true>},
+                                   {"wayland", Fake<2, true>, Absent},
+                                   {"other", Fake<3, false>, Present}};
   struct Case {
     const char* name;
     const char* forced;
@@ -97,7 +101,7 @@ TEST(ChooseNamedPlatformTest, ForcedNameAloneElseTheUnforcedOnes) {
       {"unset: the unforced in order", nullptr, 1, {1}},
       {"empty: as unset", "", 1, {1}},
       {"forced to one tried unforced", "x11", 1, {1}},
-      {"forced to one never tried unforced", "wayland", 2, {2}},
+      {"forced to one whose server is absent", "wayland", 2, {2}},
       {"forced to one that is down: no other is tried", "other", -1, {3}},
       {"a name is matched exactly", "X11", -1, {}},
       {"a name not built in", "quartz", -1, {}},
@@ -115,9 +119,35 @@ TEST(ChooseNamedPlatformTest, ForcedNameAloneElseTheUnforcedOnes) {
   }
 }
 
+// Unforced, a compositor that is there comes before X11, and one that is
+// there but will not do gives way to X11 without a word.
+TEST(ChooseNamedPlatformTest, PresentServerFirstElseTheNext) {
+  struct Case {
+    const char* name;
+    PlatformFactory wayland;
+    bool (*present)();
+    int chosen;
+    std::vector<int> tried;
+  };
+  const Case cases[] = {
+      {"present and starts", Fake<2, true>, Present, 2, {2}},
+      {"absent: not even tried", Fake<2, true>, Absent, 1, {1}},
+      {"present but refuses", Fake<2, false>, Present, 1, {2, 1}},
+  };
+  for (const Case& c : cases) {
+    Tried().clear();
+    const NamedBackend backends[] = {{"wayland", c.wayland, c.present},
+                                     {"x11", Fake<1, true>}};
+    const PlatformStart start = ChooseNamedPlatform(backends, nullptr);
+    ASSERT_NE(start.platform, nullptr) << c.name;
+    EXPECT_EQ(static_cast<NamedPlatform&>(*start.platform).backend, c.chosen) << c.name;
+    EXPECT_EQ(Tried(), c.tried) << c.name;
+    EXPECT_EQ(start.failure, "") << c.name;
+  }
+}
+
 TEST(ChooseNamedPlatformTest, UnknownNameSaysWhichNamesThereAre) {
-  const NamedBackend backends[] = {{"x11", Fake<1, true>, true},
-                                   {"wayland", Fake<2, true>, false}};
+  const NamedBackend backends[] = {{"x11", Fake<1, true>}, {"wayland", Fake<2, true>}};
   const PlatformStart start = ChooseNamedPlatform(backends, "quartz");
   EXPECT_EQ(start.failure,
             "veskaro: VESKARO_BACKEND=\"quartz\" names no backend built in (x11, "
@@ -125,8 +155,7 @@ TEST(ChooseNamedPlatformTest, UnknownNameSaysWhichNamesThereAre) {
 }
 
 TEST(ChooseNamedPlatformTest, ForcedBackendThatIsDownGivesItsOwnReason) {
-  const NamedBackend backends[] = {{"x11", Fake<1, true>, true},
-                                   {"wayland", Fake<2, false>, false}};
+  const NamedBackend backends[] = {{"x11", Fake<1, true>}, {"wayland", Fake<2, false>}};
   EXPECT_EQ(ChooseNamedPlatform(backends, "wayland").failure, "backend 2 is down\n");
 }
 

@@ -7,6 +7,7 @@
 #include "ui/posix/posix_program_folder.h"
 #include "ui/wayland/wayland_module.h"
 #include "ui/wayland/wayland_platform.h"
+#include "ui/wayland/wayland_socket.h"
 
 namespace veskaro {
 
@@ -37,6 +38,8 @@ ModuleOwner OpenModule(std::string& error) {
 }
 
 }  // namespace
+
+bool WaylandCompositorPresent() { return wayland::CompositorListening(); }
 
 PlatformStart CreateWaylandPlatform() {
   std::string error;

@@ -9,4 +9,7 @@ namespace veskaro {
 // answers, or it lacks what the program needs, why.
 PlatformStart CreateWaylandPlatform();
 
+// Whether a compositor's socket is there, without loading the module.
+bool WaylandCompositorPresent();
+
 }  // namespace veskaro

@@ -1,6 +1,5 @@
 // The Linux program on a real Wayland compositor (a headless sway): its
-// window, a stroke, its replay, clearing, closing, a lost compositor, and
-// the choice of backend.
+// window, a stroke, its replay, clearing, closing and a lost compositor.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -96,63 +95,6 @@ INSTANTIATE_TEST_SUITE_P(Moments, LostCompositorTest,
                          ::testing::Values(Moment::Idle, Moment::MidStroke,
                                            Moment::DuringReplay),
                          MomentName);
-
-// With a compositor at hand and no X server, which backend starts shows in
-// the message of the one that could not.
-TEST(WaylandChoiceTest, OnlyTheForcedBackendIsTried) {
-  SwaySession sway;
-  struct Case {
-    const char* name;
-    std::optional<std::string> forced;
-    int code;
-    std::string errors;
-  };
-  const std::string noX = std::string("veskaro: cannot open the X display \"") + kNoX +
-                          "\"; is DISPLAY set?\n";
-  const Case cases[] = {
-      {"unset: X11, as before", std::nullopt, 1, noX},
-      {"empty: as unset", "", 1, noX},
-      {"x11", "x11", 1, noX},
-      {"a name not built in", "quartz", 1,
-       "veskaro: VESKARO_BACKEND=\"quartz\" names no backend built in (x11, wayland)\n"},
-  };
-  for (const Case& c : cases) {
-    Environment e = sway.ClientEnvironment();
-    e["VESKARO_BACKEND"] = c.forced;
-    ProgramProcess program(VESKARO_E2E_PROGRAM, kNoX, e);
-    EXPECT_EQ(program.WaitForExit(), c.code) << c.name;
-    EXPECT_EQ(program.Errors(), c.errors) << c.name;
-    EXPECT_FALSE(sway.Command("[app_id=\"^veskaro$\"] nop")) << c.name;
-  }
-}
-
-TEST(WaylandChoiceTest, ForcedWaylandWithoutCompositorSaysWhichAndExitsWithOne) {
-  const TempDir runtime;
-  ProgramProcess program(VESKARO_E2E_PROGRAM, kNoX,
-                         {{"VESKARO_BACKEND", "wayland"},
-                          {"XDG_RUNTIME_DIR", runtime.path().string()},
-                          {"WAYLAND_DISPLAY", "wayland-9"}});
-  EXPECT_EQ(program.WaitForExit(), 1);
-  EXPECT_EQ(program.Errors(),
-            "veskaro: cannot connect to the Wayland compositor \"wayland-9\"; is "
-            "WAYLAND_DISPLAY set?\n");
-  EXPECT_EQ(program.Output(), "");
-}
-
-// The backend's libraries come with its module; a program without the
-// module beside it (nor installed) says so when the backend is forced.
-TEST(WaylandChoiceTest, ForcedWaylandWithoutItsModuleSaysSoAndExitsWithOne) {
-  SwaySession sway;
-  const TempDir alone;
-  const std::filesystem::path program = alone.path() / "veskaro";
-  std::filesystem::copy_file(VESKARO_E2E_PROGRAM, program);
-  ProgramProcess run(program, kNoX, WaylandForced(sway));
-  EXPECT_EQ(run.WaitForExit(), 1);
-  EXPECT_EQ(
-      run.Errors(),
-      "veskaro: cannot load the Wayland backend veskaro-wayland.so (not found beside " +
-          alone.path().string() + "/)\n");
-}
 
 }  // namespace
 }  // namespace veskaro::e2e

@@ -1,0 +1,146 @@
+// Which backend the Linux program starts: the compositor that is there,
+// X11 when there is none or it lacks what the program needs, and the one
+// VESKARO_BACKEND forces.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "tests/e2e/wayland/bare_compositor.h"
+#include "tests/e2e/wayland/wayland_fixture.h"
+#include "tests/support/session.h"
+#include "tests/support/temp_dir.h"
+
+namespace veskaro::e2e {
+namespace {
+
+const std::string kNoXMessage =
+    std::string("veskaro: cannot open the X display \"") + kNoX + "\"; is DISPLAY set?\n";
+
+bool WindowOn(const SwaySession& sway) {
+  return sway.Command("[app_id=\"^veskaro$\"] nop");
+}
+
+// Unforced, the program opens its window on the compositor wherever
+// libwayland would find it.
+TEST(WaylandChoiceTest, UnforcedTakesTheCompositorThatIsThere) {
+  SwaySession sway;
+  // A runtime folder of its own whose wayland-0 is sway's socket.
+  const TempDir runtime;
+  std::filesystem::create_symlink(
+      std::filesystem::path(sway.ClientEnvironment().at("XDG_RUNTIME_DIR").value()) /
+          sway.socketName(),
+      runtime.path() / "wayland-0");
+  struct Case {
+    const char* name;
+    Environment environment;
+  };
+  Environment named = sway.ClientEnvironment();
+  Environment emptyForced = named;
+  emptyForced["VESKARO_BACKEND"] = "";
+  const Case cases[] = {
+      {"WAYLAND_DISPLAY names it", named},
+      {"wayland-0 in the runtime folder, WAYLAND_DISPLAY unset",
+       {{"XDG_RUNTIME_DIR", runtime.path().string()}, {"WAYLAND_DISPLAY", std::nullopt}}},
+      {"VESKARO_BACKEND empty: as unset", emptyForced},
+  };
+  for (const Case& c : cases) {
+    ProgramProcess program(VESKARO_E2E_PROGRAM, kNoX, c.environment);
+    ASSERT_TRUE(WaitUntil([&] { return WindowOn(sway); }))
+        << c.name << ": " << program.Errors();
+    sway.Keys({"-k", "Escape"});
+    EXPECT_EQ(program.WaitForExit(), 0) << c.name;
+    EXPECT_EQ(program.Errors(), "") << c.name;
+    ASSERT_TRUE(WaitUntil([&] { return !WindowOn(sway); })) << c.name;
+  }
+}
+
+// With a compositor at hand and no X server, a forced X11 is X11 alone; with
+// no compositor where the variables point, X11 alone as well, with no word
+// about Wayland.
+TEST(WaylandChoiceTest, ForcedOrWithoutCompositorOnlyX11IsTried) {
+  SwaySession sway;
+  const TempDir emptyRuntime;
+  struct Case {
+    const char* name;
+    Environment environment;
+    std::string errors;
+  };
+  Environment forcedX = sway.ClientEnvironment();
+  forcedX["VESKARO_BACKEND"] = "x11";
+  Environment unknown = sway.ClientEnvironment();
+  unknown["VESKARO_BACKEND"] = "quartz";
+  const Case cases[] = {
+      {"x11 forced", forcedX, kNoXMessage},
+      {"a name not built in", unknown,
+       "veskaro: VESKARO_BACKEND=\"quartz\" names no backend built in (wayland, x11)\n"},
+      {"no socket where WAYLAND_DISPLAY points",
+       {{"XDG_RUNTIME_DIR", emptyRuntime.path().string()},
+        {"WAYLAND_DISPLAY", "wayland-9"}},
+       kNoXMessage},
+      {"nothing set",
+       {{"XDG_RUNTIME_DIR", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}},
+       kNoXMessage},
+  };
+  for (const Case& c : cases) {
+    ProgramProcess program(VESKARO_E2E_PROGRAM, kNoX, c.environment);
+    EXPECT_EQ(program.WaitForExit(), 1) << c.name;
+    EXPECT_EQ(program.Errors(), c.errors) << c.name;
+    EXPECT_FALSE(WindowOn(sway)) << c.name;
+  }
+}
+
+// A compositor without the shell and the seat: X11 where there is an X
+// server, silently; else both reasons and the code of no display.
+TEST(WaylandChoiceTest, CompositorLackingWhatIsNeededGivesWayToX11) {
+  const BareCompositor bare;
+  {
+    ProgramProcess program(VESKARO_E2E_PROGRAM, kNoX, bare.ClientEnvironment());
+    EXPECT_EQ(program.WaitForExit(), 1);
+    EXPECT_EQ(program.Errors(), "veskaro: the Wayland compositor \"" + bare.socketName() +
+                                    "\" offers no xdg_wm_base\n" + kNoXMessage);
+  }
+  ASSERT_GT(bare.clients(), 0) << "the program never asked the compositor";
+  SessionOptions options;
+  options.environment = bare.ClientEnvironment();
+  Session session(options);
+  session.WaitForMainWindow();
+  EXPECT_EQ(session.CloseAsUser(), 0);
+  EXPECT_EQ(session.program().Errors(), "");
+}
+
+TEST(WaylandChoiceTest, ForcedWaylandWithoutCompositorSaysWhichAndExitsWithOne) {
+  const TempDir runtime;
+  ProgramProcess program(VESKARO_E2E_PROGRAM, kNoX,
+                         {{"VESKARO_BACKEND", "wayland"},
+                          {"XDG_RUNTIME_DIR", runtime.path().string()},
+                          {"WAYLAND_DISPLAY", "wayland-9"}});
+  EXPECT_EQ(program.WaitForExit(), 1);
+  EXPECT_EQ(program.Errors(),
+            "veskaro: cannot connect to the Wayland compositor \"wayland-9\"; is "
+            "WAYLAND_DISPLAY set?\n");
+  EXPECT_EQ(program.Output(), "");
+}
+
+// The backend's libraries come with its module; a program without the
+// module beside it (nor installed) says so when the backend is forced, and
+// goes on to X11 when it is not.
+TEST(WaylandChoiceTest, WithoutItsModuleForcedSaysSoUnforcedFallsToX11) {
+  SwaySession sway;
+  const TempDir alone;
+  const std::filesystem::path program = alone.path() / "veskaro";
+  std::filesystem::copy_file(VESKARO_E2E_PROGRAM, program);
+  const std::string noModule =
+      "veskaro: cannot load the Wayland backend veskaro-wayland.so (not found beside " +
+      alone.path().string() + "/)\n";
+  ProgramProcess forced(program, kNoX, WaylandForced(sway));
+  EXPECT_EQ(forced.WaitForExit(), 1);
+  EXPECT_EQ(forced.Errors(), noModule);
+  ProgramProcess unforced(program, kNoX, sway.ClientEnvironment());
+  EXPECT_EQ(unforced.WaitForExit(), 1);
+  EXPECT_EQ(unforced.Errors(), noModule + kNoXMessage);
+}
+
+}  // namespace
+}  // namespace veskaro::e2e
