@@ -17,6 +17,8 @@ files=(
   usr/share/man/man1/veskaro.1.gz
   usr/share/doc/veskaro/copyright
   usr/share/doc/veskaro/changelog.gz
+  usr/lib/veskaro/modules/veskaro-wayland.so
+  usr/lib/veskaro/modules/veskaro-accessible.so
 )
 for size in 16 32 48 64 128; do
   files+=("usr/share/icons/hicolor/${size}x${size}/apps/veskaro.png")
@@ -33,11 +35,13 @@ for png in "$root"/usr/share/icons/hicolor/*/apps/veskaro.png; do
   [ "$actual" = "$folder" ] || fail "icon in $folder is $actual"
 done
 
-# Depends must name the package of every library the binary links.
+# Depends must name the package of every library the binary and its
+# modules link.
 depends=$(dpkg-deb -f "$deb" Depends)
 depended=$(tr ',|' '\n\n' <<<"$depends" | awk '{print $1}')
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null)
-for soname in $(objdump -p "$root/usr/bin/veskaro" | awk '$1 == "NEEDED" {print $2}'); do
+for soname in $(objdump -p "$root/usr/bin/veskaro" "$root"/usr/lib/veskaro/modules/*.so |
+  awk '$1 == "NEEDED" {print $2}' | sort -u); do
   owner=$(dpkg -S "*/$multiarch/$soname" 2>/dev/null | head -n 1 | cut -d: -f1)
   if [ -z "$owner" ]; then
     fail "no installed package holds $soname"

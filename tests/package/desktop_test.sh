@@ -35,4 +35,9 @@ exec=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
 icon=$(sed -n 's/^Icon=//p' "$entry")
 compgen -G "$root/usr/share/icons/hicolor/*/apps/$icon.png" >/dev/null ||
   fail "Icon=$icon is not among the hicolor icons"
+# Docks match a running window to this entry by the Wayland app_id and the
+# X11 class's instance, both "veskaro": the entry's own name.
+wmclass=$(sed -n 's/^StartupWMClass=//p' "$entry")
+[ "$wmclass" = "$(basename "$entry" .desktop)" ] ||
+  fail "StartupWMClass=$wmclass is not the entry's name"
 exit $status
