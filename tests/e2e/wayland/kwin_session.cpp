@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "tests/e2e/wayland/kwin_output_scale.h"
 #include "tests/e2e/wayland/kwin_screenshot.h"
 #include "tests/support/file_text.h"
 #include "tests/support/wait.h"
@@ -102,5 +103,9 @@ Environment KwinSession::ClientEnvironment() const {
 }
 
 Image KwinSession::Capture() const { return CaptureWorkspace(busAddress_); }
+
+bool KwinSession::SetScale(double scale) const {
+  return SetOutputScale(runtime_ / kSocket, scale);
+}
 
 }  // namespace veskaro::e2e

@@ -30,6 +30,9 @@ class KwinSession {
   FakeInput& input() { return *input_; }
   // The whole layout's device pixels, without the pointer.
   Image Capture() const;
+  // The output at another scale, as the desktop's settings would set it;
+  // whether kwin applied it.
+  bool SetScale(double scale) const;
 
  private:
   void StartBus();

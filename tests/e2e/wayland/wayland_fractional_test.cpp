@@ -40,20 +40,29 @@ Rect WhiteBlock(const Image& screen) {
   return {};
 }
 
+// One black run down a column, or its lack.
+struct Band {
+  int first = -1, last = -1, length = 0;
+};
+
 class WaylandFractionalTest : public ::testing::TestWithParam<FractionalCase> {
  protected:
-  int D(int logical) const { return Device(logical, GetParam().n120); }
+  int D(int logical) const { return Device(logical, n120_); }
+  double S() const { return n120_ / 120.0; }
 
-  // The program's window, shown whole: the white canvas at the scaled size,
-  // whose place on the screen gives the window's.
   void Start() {
     program_ = std::make_unique<ProgramProcess>(VESKARO_E2E_PROGRAM, kNoX,
                                                 Forced(kwin_.ClientEnvironment()));
+    FindWindow();
+  }
+
+  // The program's window, shown whole at the scale: the white canvas at
+  // the scaled size, whose place on the screen gives the window's.
+  void FindWindow() {
     ASSERT_TRUE(WaitUntil([&] {
       const Image screen = kwin_.Capture();
       canvas_ = WhiteBlock(screen);
-      return canvas_.width == D(kCanvas.width) && canvas_.height == D(kCanvas.height) &&
-             screen.All(kWhite, canvas_);
+      return canvas_.width == D(kCanvas.width) && canvas_.height == D(kCanvas.height);
     })) << "the canvas is "
         << canvas_.width << " × " << canvas_.height << "\n"
         << program_->Errors();
@@ -61,15 +70,41 @@ class WaylandFractionalTest : public ::testing::TestWithParam<FractionalCase> {
                D(kClient.height)};
   }
 
-  // The screen's device pixel of the window's logical point.
+  // The screen's device pixel holding the window's logical point.
   Point OnScreen(double x, double y) const {
-    const double s = GetParam().n120 / 120.0;
-    return {client_.x + static_cast<int>(x * s), client_.y + static_cast<int>(y * s)};
+    return {client_.x + static_cast<int>(x * S()), client_.y + static_cast<int>(y * S())};
   }
   // The pointer to the window's logical point, with its fraction.
   void MoveTo(double x, double y) {
-    const double s = GetParam().n120 / 120.0;
-    kwin_.input().MoveTo(client_.x / s + x, client_.y / s + y);
+    kwin_.input().MoveTo(client_.x / S() + x, client_.y / S() + y);
+  }
+
+  // A stroke of 100 pieces at half-pixel positions along the canvas's
+  // y + ½, from x 100.5 to 300.5; returns once it shows whole.
+  void Stroke(int y) {
+    const double at = kCanvas.y + y + 0.5;
+    MoveTo(kCanvas.x + 100.5, at);
+    kwin_.input().Press();
+    for (int i = 1; i <= 100; ++i) MoveTo(kCanvas.x + 100.5 + 2 * i, at);
+    kwin_.input().Release();
+    // The last piece shows only after every one before it.
+    const Point end = OnScreen(kCanvas.x + 300.5, at);
+    ASSERT_TRUE(WaitUntil([&] { return kwin_.Capture().At(end) == kBlack; }))
+        << "the stroke never showed";
+  }
+
+  // Down the screen's column through the middle of the stroke at y.
+  Band BandAcross(int y) const {
+    const Point middle = OnScreen(kCanvas.x + 200.5, kCanvas.y + y + 0.5);
+    const Image screen = kwin_.Capture();
+    Band band;
+    for (int row = middle.y - 20; row < middle.y + 20; ++row) {
+      if (screen.At({middle.x, row}) != kBlack) continue;
+      if (band.first < 0) band.first = row;
+      band.last = row;
+      ++band.length;
+    }
+    return band;
   }
 
   Image Canvas() const {
@@ -80,6 +115,12 @@ class WaylandFractionalTest : public ::testing::TestWithParam<FractionalCase> {
         pixels.push_back(screen.At({x, y}));
     }
     return Image({0, 0, canvas_.width, canvas_.height}, std::move(pixels));
+  }
+
+  // Only the pen's black and the canvas's white: nothing stretched with
+  // blending by the compositor.
+  bool Unblended(const Image& canvas) const {
+    return canvas.Count(kBlack) + canvas.Count(kWhite) == canvas_.width * canvas_.height;
   }
 
   // As the user ends it: Esc.
@@ -95,6 +136,7 @@ class WaylandFractionalTest : public ::testing::TestWithParam<FractionalCase> {
   }
 
   KwinSession kwin_{GetParam().scale};
+  int n120_ = GetParam().n120;
   std::unique_ptr<ProgramProcess> program_;
   Rect canvas_{}, client_{};
 };
@@ -102,40 +144,21 @@ class WaylandFractionalTest : public ::testing::TestWithParam<FractionalCase> {
 TEST_P(WaylandFractionalTest, WindowHasTheOutputsDevicePixelsAndThePenIsCrisp) {
   Start();
   const Image screen = kwin_.Capture();
+  EXPECT_TRUE(screen.All(kWhite, canvas_));
   // The window's whole client area at the scaled size, and no more.
   EXPECT_EQ(screen.At({client_.x, client_.y}), kFace);
   EXPECT_EQ(screen.At({client_.right() - 1, client_.bottom() - 1}), kFace);
   EXPECT_NE(screen.At({client_.right(), client_.bottom() - 1}), kFace) << "too wide";
   EXPECT_NE(screen.At({client_.right() - 1, client_.bottom()}), kFace) << "too tall";
-  // A stroke at half-pixel positions, 100 pieces, along y = 100.5.
-  const double y = kCanvas.y + 100.5;
-  MoveTo(kCanvas.x + 100.5, y);
-  kwin_.input().Press();
-  for (int i = 1; i <= 100; ++i) MoveTo(kCanvas.x + 100.5 + 2 * i, y);
-  kwin_.input().Release();
-  // The last piece shows only after every one before it.
-  const Point end = OnScreen(kCanvas.x + 300.5, y);
-  ASSERT_TRUE(WaitUntil([&] { return kwin_.Capture().At(end) == kBlack; }))
-      << "the stroke never showed";
+  Stroke(100);
   const Image drawn = Canvas();
-  EXPECT_EQ(drawn.Count(kBlack) + drawn.Count(kWhite), canvas_.width * canvas_.height)
-      << "the pen blends: the picture was stretched";
-  // Across the middle of the stroke: one black band of the scaled pen.
-  const Point middle = OnScreen(kCanvas.x + 200.5, y);
-  const Image now = kwin_.Capture();
-  int first = -1, last = -1, length = 0;
-  for (int row = middle.y - 20; row < middle.y + 20; ++row) {
-    if (now.At({middle.x, row}) != kBlack) continue;
-    if (first < 0) first = row;
-    last = row;
-    ++length;
-  }
-  EXPECT_NEAR(length, D(4), 1) << "the pen is not four logical pixels wide";
-  EXPECT_EQ(last - first + 1, length) << "the band is broken";
+  EXPECT_TRUE(Unblended(drawn)) << "the picture was stretched";
+  const Band band = BandAcross(100);
+  EXPECT_NEAR(band.length, D(4), 1) << "the pen is not four logical pixels wide";
+  EXPECT_EQ(band.last - band.first + 1, band.length) << "the band is broken";
   // 100 pieces at one a tick take 1.5 s at least: the replay is seen part
   // way before it is seen whole.
-  const Point play = {kPlay.x, kPlay.y};
-  MoveTo(play.x + 0.5, play.y + 0.5);
+  MoveTo(kPlay.x + 0.5, kPlay.y + 0.5);
   kwin_.input().Press();
   kwin_.input().Release();
   ASSERT_TRUE(WaitUntil([&] { return Canvas().Differences(drawn) > 0; }));
@@ -150,6 +173,30 @@ INSTANTIATE_TEST_SUITE_P(Scales, WaylandFractionalTest,
                          [](const auto& info) {
                            return "Scale" + std::to_string(info.param.n120 * 100 / 120);
                          });
+
+// Drawn at 1.25, then the output goes to 1.5 as the desktop's settings
+// would: the window is laid out again at the new device size with the old
+// stroke stretched, unblended, and a new stroke is drawn at the new scale.
+using WaylandFractionalChangeTest = WaylandFractionalTest;
+
+TEST_P(WaylandFractionalChangeTest, ScaleChangeKeepsTheDrawingAndDrawsCrispAfter) {
+  Start();
+  Stroke(50);
+  ASSERT_TRUE(kwin_.SetScale(1.5));
+  n120_ = 180;
+  FindWindow();
+  EXPECT_TRUE(Unblended(Canvas())) << "the picture was stretched by kwin";
+  const Band old = BandAcross(50);
+  EXPECT_NEAR(old.length, D(4), 1) << "the old stroke is not stretched with the window";
+  Stroke(150);
+  const Band band = BandAcross(150);
+  EXPECT_NEAR(band.length, D(4), 1);
+  EXPECT_TRUE(Unblended(Canvas())) << "the new stroke was stretched by kwin";
+  Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(From125, WaylandFractionalChangeTest,
+                         ::testing::Values(FractionalCase{"1.25", 150}));
 
 }  // namespace
 }  // namespace veskaro::e2e
