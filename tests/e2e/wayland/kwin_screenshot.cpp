@@ -96,7 +96,7 @@ Image Decode(GVariant* results, const std::string& data) {
 
 }  // namespace
 
-Image CaptureWorkspace(const std::string& busAddress) {
+Image CaptureWorkspace(const std::string& busAddress, bool withPointer) {
   GError* raw = nullptr;
   const Bus bus(g_dbus_connection_new_for_address_sync(
       busAddress.c_str(),
@@ -116,7 +116,7 @@ Image CaptureWorkspace(const std::string& busAddress) {
   g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
   g_variant_builder_add(&options, "{sv}", "native-resolution",
                         g_variant_new_boolean(TRUE));
-  g_variant_builder_add(&options, "{sv}", "include-cursor", g_variant_new_boolean(FALSE));
+  g_variant_builder_add(&options, "{sv}", "include-cursor", g_variant_new_boolean(withPointer));
   const Variant reply(g_dbus_connection_call_with_unix_fd_list_sync(
       bus.get(), "org.kde.KWin", "/org/kde/KWin/ScreenShot2", "org.kde.KWin.ScreenShot2",
       "CaptureWorkspace", g_variant_new("(a{sv}h)", &options, 0),

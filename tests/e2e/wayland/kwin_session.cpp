@@ -104,6 +104,10 @@ Environment KwinSession::ClientEnvironment() const {
 
 Image KwinSession::Capture() const { return CaptureWorkspace(busAddress_); }
 
+Image KwinSession::CaptureWithPointer() const {
+  return CaptureWorkspace(busAddress_, true);
+}
+
 bool KwinSession::SetScale(double scale) const {
   return SetOutputScale(runtime_ / kSocket, scale);
 }

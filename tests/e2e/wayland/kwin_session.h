@@ -30,6 +30,8 @@ class KwinSession {
   FakeInput& input() { return *input_; }
   // The whole layout's device pixels, without the pointer.
   Image Capture() const;
+  // The same with the pointer where it is, shown on top.
+  Image CaptureWithPointer() const;
   // The output at another scale, as the desktop's settings would set it;
   // whether kwin applied it.
   bool SetScale(double scale) const;

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
 #include "tests/e2e/wayland/kwin_session.h"
 #include "tests/e2e/wayland/wayland_fixture.h"
 
@@ -38,6 +42,43 @@ Rect WhiteBlock(const Image& screen) {
     }
   }
   return {};
+}
+
+// The box of the hand's opaque pixels around its hot spot, at `scale`
+// times its size.
+Rect HandBox(const art::HandImage& hand, double scale) {
+  const int stride = (hand.size + 7) / 8;
+  int left = hand.size, top = hand.size, right = 0, bottom = 0;
+  for (int y = 0; y < hand.size; ++y) {
+    for (int x = 0; x < hand.size; ++x) {
+      if (((hand.maskBits[y * stride + x / 8] >> (x % 8)) & 1) == 0) continue;
+      left = std::min(left, x);
+      top = std::min(top, y);
+      right = std::max(right, x + 1);
+      bottom = std::max(bottom, y + 1);
+    }
+  }
+  auto at = [&](int n, int hot) {
+    return static_cast<int>(std::lround((n - hot) * scale));
+  };
+  return {at(left, hand.hotX), at(top, hand.hotY),
+          at(right, hand.hotX) - at(left, hand.hotX),
+          at(bottom, hand.hotY) - at(top, hand.hotY)};
+}
+
+// The box of the pixels darker than mid-grey within `area`.
+Rect DarkBox(const Image& screen, const Rect& area) {
+  int left = area.right(), top = area.bottom(), right = area.x, bottom = area.y;
+  for (int y = area.y; y < area.bottom(); ++y) {
+    for (int x = area.x; x < area.right(); ++x) {
+      if (screen.At({x, y}).r >= 128) continue;
+      left = std::min(left, x);
+      top = std::min(top, y);
+      right = std::max(right, x + 1);
+      bottom = std::max(bottom, y + 1);
+    }
+  }
+  return right > left ? Rect{left, top, right - left, bottom - top} : Rect{};
 }
 
 // One black run down a column, or its lack.
@@ -156,6 +197,19 @@ TEST_P(WaylandFractionalTest, WindowHasTheOutputsDevicePixelsAndThePenIsCrisp) {
   const Band band = BandAcross(100);
   EXPECT_NEAR(band.length, D(4), 1) << "the pen is not four logical pixels wide";
   EXPECT_EQ(band.last - band.first + 1, band.length) << "the band is broken";
+  // The hand over the canvas, 32 logical pixels square as at every scale
+  // (kwin shrinks the next integer scale's picture to it).
+  const Point hot = OnScreen(kCanvas.x + 300.5, kCanvas.y + 200.5);
+  MoveTo(kCanvas.x + 300.5, kCanvas.y + 200.5);
+  const Rect wanted = HandBox(art::kHands[0], S()).Moved(hot);
+  Rect shown;
+  EXPECT_TRUE(WaitUntil([&] {
+    shown = DarkBox(kwin_.CaptureWithPointer(), Rect{hot.x - 40, hot.y - 40, 120, 120});
+    return std::abs(shown.x - wanted.x) <= 2 && std::abs(shown.y - wanted.y) <= 2 &&
+           std::abs(shown.right() - wanted.right()) <= 2 &&
+           std::abs(shown.bottom() - wanted.bottom()) <= 2;
+  })) << "the hand shows at "
+      << shown << ", not " << wanted;
   // 100 pieces at one a tick take 1.5 s at least: the replay is seen part
   // way before it is seen whole.
   MoveTo(kPlay.x + 0.5, kPlay.y + 0.5);
