@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <ostream>
+#include <string>
 
 #include "tests/e2e/wayland/kwin_session.h"
 #include "tests/e2e/wayland/wayland_fixture.h"
@@ -19,6 +21,11 @@ struct FractionalCase {
   const char* scale;  // as kwin takes it
   int n120;           // the same in 120ths, as the protocol sends it
 };
+
+void PrintTo(const FractionalCase& c, std::ostream* out) { *out << c.scale; }
+std::string NameOf(const ::testing::TestParamInfo<FractionalCase>& info) {
+  return "Scale" + std::to_string(info.param.n120 * 100 / 120);
+}
 
 // round(logical × n / 120), halves up, worked out here on its own.
 int Device(int logical, int n120) { return (2 * logical * n120 + 120) / 240; }
@@ -224,9 +231,7 @@ TEST_P(WaylandFractionalTest, WindowHasTheOutputsDevicePixelsAndThePenIsCrisp) {
 INSTANTIATE_TEST_SUITE_P(Scales, WaylandFractionalTest,
                          ::testing::Values(FractionalCase{"1.25", 150},
                                            FractionalCase{"1.5", 180}),
-                         [](const auto& info) {
-                           return "Scale" + std::to_string(info.param.n120 * 100 / 120);
-                         });
+                         NameOf);
 
 // Drawn at 1.25, then the output goes to 1.5 as the desktop's settings
 // would: the window is laid out again at the new device size with the old
@@ -249,8 +254,8 @@ TEST_P(WaylandFractionalChangeTest, ScaleChangeKeepsTheDrawingAndDrawsCrispAfter
   Close();
 }
 
-INSTANTIATE_TEST_SUITE_P(From125, WaylandFractionalChangeTest,
-                         ::testing::Values(FractionalCase{"1.25", 150}));
+INSTANTIATE_TEST_SUITE_P(From, WaylandFractionalChangeTest,
+                         ::testing::Values(FractionalCase{"1.25", 150}), NameOf);
 
 }  // namespace
 }  // namespace veskaro::e2e
