@@ -116,7 +116,8 @@ Image CaptureWorkspace(const std::string& busAddress, bool withPointer) {
   g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
   g_variant_builder_add(&options, "{sv}", "native-resolution",
                         g_variant_new_boolean(TRUE));
-  g_variant_builder_add(&options, "{sv}", "include-cursor", g_variant_new_boolean(withPointer));
+  g_variant_builder_add(&options, "{sv}", "include-cursor",
+                        g_variant_new_boolean(withPointer));
   const Variant reply(g_dbus_connection_call_with_unix_fd_list_sync(
       bus.get(), "org.kde.KWin", "/org/kde/KWin/ScreenShot2", "org.kde.KWin.ScreenShot2",
       "CaptureWorkspace", g_variant_new("(a{sv}h)", &options, 0),
