@@ -9,6 +9,7 @@ cd "$(dirname "$0")/.."
 
 # shellcheck disable=SC2086
 veskaro_require $VESKARO_BUILD_PACKAGES $VESKARO_RUN_PACKAGES $VESKARO_TEST_PACKAGES
+veskaro_require --no-recommends $VESKARO_LEAN_TEST_PACKAGES
 
 # First, so that on a fresh clone the builds below carry on from its own.
 bash tests/package/readme_install.sh

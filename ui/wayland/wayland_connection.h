@@ -23,6 +23,14 @@ class Connection {
   wl_compositor* compositor() const noexcept { return compositor_.get(); }
   wl_shm* shm() const noexcept { return shm_.get(); }
   xdg_wm_base* wmBase() const noexcept { return wmBase_.get(); }
+  // Both, or null: a fractional scale needs a viewport to show the buffer
+  // at the surface's logical size.
+  wp_viewporter* viewporter() const noexcept {
+    return fractionalScales_ ? viewporter_.get() : nullptr;
+  }
+  wp_fractional_scale_manager_v1* fractionalScales() const noexcept {
+    return viewporter_ ? fractionalScales_.get() : nullptr;
+  }
   const Outputs& outputs() const noexcept { return outputs_; }
   // The seat's input, listened to from the start.
   Seat& input() const noexcept { return *input_; }
@@ -44,6 +52,8 @@ class Connection {
   Owned<wl_compositor> compositor_;
   Owned<wl_shm> shm_;
   Owned<xdg_wm_base> wmBase_;
+  Owned<wp_viewporter> viewporter_;
+  Owned<wp_fractional_scale_manager_v1> fractionalScales_;
   Owned<wl_seat> seat_;
   std::unique_ptr<Seat> input_;
   Outputs outputs_;

@@ -9,6 +9,7 @@
 #include "ui/keys.h"
 #include "ui/wayland/wayland_font.h"
 #include "ui/wayland/wayland_painter.h"
+#include "ui/wayland/wayland_surface_scale.h"
 
 namespace veskaro::wayland {
 
@@ -18,9 +19,6 @@ namespace {
 constexpr std::string_view kAppId = "veskaro";
 // The captions' font size at scale 1, as on X11.
 constexpr double kCaptionPixels = 12;
-
-// A position with a fraction belongs to the logical pixel that holds it.
-int PixelOf(wl_fixed_t f) { return f >> 8; }
 
 std::string AllCaptions(const WindowDescription& description) {
   std::string text;
@@ -89,19 +87,18 @@ void Form::LayOut() {
 
 // A failed attempt is not repeated at every frame: the window stays as it
 // was until the outputs want yet another scale.
-void Form::Rescale(int scale) {
-  bufferScale_ = scale;
-  const Scale next = Scale::FromDpi(Scale::kBaseDpi * scale);
-  if (!window_->Rescale(next.ToDevice(size_), scale)) return;
-  scale_ = next;
-  shapes_.SetScale(scale);
+void Form::Rescale(const Scale& scale) {
+  tried_ = scale;
+  if (!window_->Rescale(scale.ToDevice(size_), scale)) return;
+  scale_ = scale;
+  shapes_.SetScale(CeilingScale(scale));
   LayOut();
 }
 
 void Form::Present() {
   if (window_->closeRequested() && !closed_) RequestClose();
-  const int wanted = window_->WantedScale();
-  if (wanted != bufferScale_) Rescale(wanted);
+  const Scale wanted = window_->WantedScale();
+  if (wanted != tried_) Rescale(wanted);
   window_->Present();
 }
 

@@ -67,8 +67,8 @@ class Form final : public InputSink {
   // Everything at `scale_`: the font, the canvas over the picture, the
   // buttons' places, each painted.
   void LayOut();
-  // At the integer `scale`, keeping the drawing, stretched.
-  void Rescale(int scale);
+  // At `scale`, keeping the drawing, stretched.
+  void Rescale(const Scale& scale);
   ButtonSlot* ButtonAt(Point at) noexcept;
   ButtonSlot* HeldButton() noexcept;
   ButtonSlot* Focused() noexcept;
@@ -91,7 +91,7 @@ class Form final : public InputSink {
   EventDispatcher& events_;
   const Rect size_;  // the client area, logical pixels
   Scale scale_;
-  int bufferScale_ = 1;
+  Scale tried_;  // the last scale asked for, had or not
   const WindowDescription& description_ = kWindowDescription;
   std::unique_ptr<Toplevel> window_;
   double textPixels_ = 0;

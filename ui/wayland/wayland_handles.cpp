@@ -23,6 +23,12 @@ void Release(wl_cursor_theme* p) noexcept { wl_cursor_theme_destroy(p); }
 void Release(xdg_wm_base* p) noexcept { xdg_wm_base_destroy(p); }
 void Release(xdg_surface* p) noexcept { xdg_surface_destroy(p); }
 void Release(xdg_toplevel* p) noexcept { xdg_toplevel_destroy(p); }
+void Release(wp_viewporter* p) noexcept { wp_viewporter_destroy(p); }
+void Release(wp_viewport* p) noexcept { wp_viewport_destroy(p); }
+void Release(wp_fractional_scale_manager_v1* p) noexcept {
+  wp_fractional_scale_manager_v1_destroy(p);
+}
+void Release(wp_fractional_scale_v1* p) noexcept { wp_fractional_scale_v1_destroy(p); }
 void Release(cairo_surface_t* p) noexcept { cairo_surface_destroy(p); }
 void Release(cairo_t* p) noexcept { cairo_destroy(p); }
 void Release(cairo_font_face_t* p) noexcept { cairo_font_face_destroy(p); }

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+#include "fractional-scale-v1-client-protocol.h"
+#include "viewporter-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 namespace veskaro::wayland {
@@ -29,6 +31,10 @@ void Release(wl_cursor_theme* p) noexcept;
 void Release(xdg_wm_base* p) noexcept;
 void Release(xdg_surface* p) noexcept;
 void Release(xdg_toplevel* p) noexcept;
+void Release(wp_viewporter* p) noexcept;
+void Release(wp_viewport* p) noexcept;
+void Release(wp_fractional_scale_manager_v1* p) noexcept;
+void Release(wp_fractional_scale_v1* p) noexcept;
 void Release(cairo_surface_t* p) noexcept;
 void Release(cairo_t* p) noexcept;
 void Release(cairo_font_face_t* p) noexcept;

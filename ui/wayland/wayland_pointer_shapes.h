@@ -19,9 +19,10 @@ class PointerShapes {
  public:
   explicit PointerShapes(const Connection& connection);
 
-  // The hand at the window's integer scale: of the program's images the
-  // one nearest in size, at the buffer scale that keeps it 32 logical
-  // pixels square.
+  // The hand at the window's integer scale (at a fractional one, the next
+  // integer above: a pointer's surface has no viewport): of the program's
+  // images the one nearest in size, at the buffer scale that keeps it 32
+  // logical pixels square.
   void SetScale(int scale);
 
   // Shows `shape` unless it shows already; after the pointer enters the

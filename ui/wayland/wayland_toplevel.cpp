@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "ui/wayland/wayland_surface_scale.h"
+
 namespace veskaro::wayland {
 
 const xdg_surface_listener Toplevel::kSurfaceListener = {
@@ -42,6 +44,13 @@ const wl_surface_listener Toplevel::kOutputListener = {
         },
 };
 
+const wp_fractional_scale_v1_listener Toplevel::kFractionalListener = {
+    .preferred_scale =
+        [](void* data, wp_fractional_scale_v1*, std::uint32_t scale) {
+          static_cast<Toplevel*>(data)->preferred120_ = scale;
+        },
+};
+
 std::unique_ptr<Toplevel> Toplevel::Create(const Connection& connection, Rect size,
                                            std::string_view title,
                                            std::string_view appId) {
@@ -53,6 +62,14 @@ std::unique_ptr<Toplevel> Toplevel::Create(const Connection& connection, Rect si
   if (!t->MakeBuffers(connection.shm(), size)) return nullptr;
   t->surface_.reset(wl_compositor_create_surface(connection.compositor()));
   wl_surface_add_listener(t->surface(), &kOutputListener, t.get());
+  if (connection.fractionalScales() != nullptr) {
+    t->viewport_.reset(wp_viewporter_get_viewport(connection.viewporter(), t->surface()));
+    wp_viewport_set_destination(t->viewport_.get(), size.width, size.height);
+    t->fractional_.reset(wp_fractional_scale_manager_v1_get_fractional_scale(
+        connection.fractionalScales(), t->surface()));
+    wp_fractional_scale_v1_add_listener(t->fractional_.get(), &kFractionalListener,
+                                        t.get());
+  }
   t->xdgSurface_.reset(xdg_wm_base_get_xdg_surface(connection.wmBase(), t->surface()));
   xdg_surface_add_listener(t->xdgSurface_.get(), &kSurfaceListener, t.get());
   t->toplevel_.reset(xdg_surface_get_toplevel(t->xdgSurface_.get()));
@@ -77,13 +94,13 @@ bool Toplevel::MakeBuffers(wl_shm* shm, const Rect& size) {
   return true;
 }
 
-int Toplevel::WantedScale() const noexcept {
+Scale Toplevel::WantedScale() const noexcept {
   int scale = 1;
   for (const wl_output* output : on_) scale = std::max(scale, outputs_.ScaleOf(output));
-  return scale;
+  return SurfaceScale(preferred120_, scale);
 }
 
-bool Toplevel::Rescale(const Rect& size, int scale) {
+bool Toplevel::Rescale(const Rect& size, const Scale& scale) {
   Owned<cairo_surface_t> scene(
       cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.width, size.height));
   if (cairo_surface_status(scene.get()) != CAIRO_STATUS_SUCCESS) return false;
@@ -99,7 +116,8 @@ bool Toplevel::Rescale(const Rect& size, int scale) {
   cairo_paint(cr.get());
   cairo_surface_flush(scene.get());
   scene_ = std::move(scene);
-  wl_surface_set_buffer_scale(surface(), scale);
+  // With a viewport the buffer scale stays 1, also at an integer scale.
+  if (!viewport_) wl_surface_set_buffer_scale(surface(), CeilingScale(scale));
   return true;
 }
 

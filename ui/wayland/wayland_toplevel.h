@@ -2,8 +2,10 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "ui/scale.h"
 #include "ui/wayland/wayland_connection.h"
 #include "ui/wayland/wayland_damage.h"
 #include "ui/wayland/wayland_handles.h"
@@ -35,12 +37,13 @@ class Toplevel {
   void Map();
   // Sends the scene's changes if the compositor is ready for a frame.
   void Present();
-  // The largest scale among the outputs the window is on; 1 before it is on
-  // any.
-  int WantedScale() const noexcept;
-  // A scene of `size` device pixels at buffer scale `scale`, holding the
-  // old one stretched to it; false (and the old kept) when it cannot be had.
-  bool Rescale(const Rect& size, int scale);
+  // The compositor's preferred fractional scale where it offers one, else
+  // the largest scale among the outputs the window is on; 1 before either
+  // is known.
+  Scale WantedScale() const noexcept;
+  // A scene of `size` device pixels for `scale`, holding the old one
+  // stretched to it; false (and the old kept) when it cannot be had.
+  bool Rescale(const Rect& size, const Scale& scale);
   bool closeRequested() const noexcept { return closeRequested_; }
 
  private:
@@ -53,6 +56,7 @@ class Toplevel {
   static const xdg_toplevel_listener kToplevelListener;
   static const wl_callback_listener kFrameListener;
   static const wl_surface_listener kOutputListener;
+  static const wp_fractional_scale_v1_listener kFractionalListener;
 
   const Outputs& outputs_;
   wl_shm* shm_ = nullptr;
@@ -61,6 +65,11 @@ class Toplevel {
   Owned<wl_surface> surface_;
   Owned<xdg_surface> xdgSurface_;
   Owned<xdg_toplevel> toplevel_;
+  // Where the compositor offers fractional scales: the buffer, of any size,
+  // shown at the window's logical size, at buffer scale 1.
+  Owned<wp_viewport> viewport_;
+  Owned<wp_fractional_scale_v1> fractional_;
+  std::optional<std::uint32_t> preferred120_;
   Owned<wl_callback> frame_;
   struct Slot {
     std::unique_ptr<ShmBuffer> buffer;
