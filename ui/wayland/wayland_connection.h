@@ -23,6 +23,10 @@ class Connection {
   wl_compositor* compositor() const noexcept { return compositor_.get(); }
   wl_shm* shm() const noexcept { return shm_.get(); }
   xdg_wm_base* wmBase() const noexcept { return wmBase_.get(); }
+  // Null where the compositor offers none: then windows draw their own frame.
+  zxdg_decoration_manager_v1* decorations() const noexcept { return decorations_.get(); }
+  // Null where the compositor offers none: then a window goes without a frame.
+  wl_subcompositor* subcompositor() const noexcept { return subcompositor_.get(); }
   const Outputs& outputs() const noexcept { return outputs_; }
   // The seat's input, listened to from the start.
   Seat& input() const noexcept { return *input_; }
@@ -44,6 +48,8 @@ class Connection {
   Owned<wl_compositor> compositor_;
   Owned<wl_shm> shm_;
   Owned<xdg_wm_base> wmBase_;
+  Owned<zxdg_decoration_manager_v1> decorations_;
+  Owned<wl_subcompositor> subcompositor_;
   Owned<wl_seat> seat_;
   std::unique_ptr<Seat> input_;
   Outputs outputs_;

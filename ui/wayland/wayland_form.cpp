@@ -52,7 +52,8 @@ std::unique_ptr<Form> Form::Create(const Connection& connection,
 
 Form::Form(const Connection& connection, EventDispatcher& events, const Rect& size,
            std::unique_ptr<Toplevel> window)
-    : events_(events),
+    : connection_(connection),
+      events_(events),
       size_(size),
       window_(std::move(window)),
       seat_(connection.input()),
@@ -63,6 +64,20 @@ Form::Form(const Connection& connection, EventDispatcher& events, const Rect& si
   LayOut();
   canvas_->Clear();
   seat_.Attach(window_->surface(), this);
+  window_->OnFrameWanted([this](bool wanted) { ShowFrame(wanted); });
+}
+
+// Without a bar of its own (no subsurfaces, no memory) the window goes
+// without one, as before.
+void Form::ShowFrame(bool wanted) {
+  frame_.reset();
+  if (wanted) {
+    frame_ = Frame::Create(connection_, *window_, shapes_, size_.width,
+                           description_.window.title, bufferScale_,
+                           [this] { RequestClose(); });
+  }
+  if (frame_) frame_->SetActive(active_);
+  window_->SetFrameTop(frame_ ? Frame::kHeight : 0);
 }
 
 void Form::LayOut() {
@@ -95,6 +110,7 @@ void Form::Rescale(int scale) {
   if (!window_->Rescale(next.ToDevice(size_), scale)) return;
   scale_ = next;
   shapes_.SetScale(scale);
+  if (frame_) frame_->SetScale(scale);
   LayOut();
 }
 
@@ -103,9 +119,13 @@ void Form::Present() {
   const int wanted = window_->WantedScale();
   if (wanted != bufferScale_) Rescale(wanted);
   window_->Present();
+  if (frame_) frame_->Present();
 }
 
-Form::~Form() { seat_.Attach(nullptr, nullptr); }
+Form::~Form() {
+  frame_.reset();
+  seat_.Attach(nullptr, nullptr);
+}
 
 Form::ButtonSlot* Form::ButtonAt(Point at) noexcept {
   for (ButtonSlot& slot : buttons_) {
@@ -279,6 +299,7 @@ void Form::KeyReleased(Key key) {
 void Form::KeyboardFocus(bool focused) {
   if (focused == active_) return;
   active_ = focused;
+  if (frame_) frame_->SetActive(focused);
   ShowFocusMarks();
   events_.Raise(focus_.focused(), active_ ? Event::GotFocus : Event::LostFocus);
 }

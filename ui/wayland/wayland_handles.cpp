@@ -14,6 +14,8 @@ void Release(wl_shm* p) noexcept { wl_shm_destroy(p); }
 void Release(wl_shm_pool* p) noexcept { wl_shm_pool_destroy(p); }
 void Release(wl_buffer* p) noexcept { wl_buffer_destroy(p); }
 void Release(wl_surface* p) noexcept { wl_surface_destroy(p); }
+void Release(wl_subcompositor* p) noexcept { wl_subcompositor_destroy(p); }
+void Release(wl_subsurface* p) noexcept { wl_subsurface_destroy(p); }
 void Release(wl_callback* p) noexcept { wl_callback_destroy(p); }
 void Release(wl_seat* p) noexcept { wl_seat_destroy(p); }
 void Release(wl_output* p) noexcept { wl_output_destroy(p); }
@@ -23,6 +25,12 @@ void Release(wl_cursor_theme* p) noexcept { wl_cursor_theme_destroy(p); }
 void Release(xdg_wm_base* p) noexcept { xdg_wm_base_destroy(p); }
 void Release(xdg_surface* p) noexcept { xdg_surface_destroy(p); }
 void Release(xdg_toplevel* p) noexcept { xdg_toplevel_destroy(p); }
+void Release(zxdg_decoration_manager_v1* p) noexcept {
+  zxdg_decoration_manager_v1_destroy(p);
+}
+void Release(zxdg_toplevel_decoration_v1* p) noexcept {
+  zxdg_toplevel_decoration_v1_destroy(p);
+}
 void Release(cairo_surface_t* p) noexcept { cairo_surface_destroy(p); }
 void Release(cairo_t* p) noexcept { cairo_destroy(p); }
 void Release(cairo_font_face_t* p) noexcept { cairo_font_face_destroy(p); }

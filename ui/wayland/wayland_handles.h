@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 namespace veskaro::wayland {
@@ -20,6 +21,8 @@ void Release(wl_shm* p) noexcept;
 void Release(wl_shm_pool* p) noexcept;
 void Release(wl_buffer* p) noexcept;
 void Release(wl_surface* p) noexcept;
+void Release(wl_subcompositor* p) noexcept;
+void Release(wl_subsurface* p) noexcept;
 void Release(wl_callback* p) noexcept;
 void Release(wl_seat* p) noexcept;
 void Release(wl_output* p) noexcept;
@@ -29,6 +32,8 @@ void Release(wl_cursor_theme* p) noexcept;
 void Release(xdg_wm_base* p) noexcept;
 void Release(xdg_surface* p) noexcept;
 void Release(xdg_toplevel* p) noexcept;
+void Release(zxdg_decoration_manager_v1* p) noexcept;
+void Release(zxdg_toplevel_decoration_v1* p) noexcept;
 void Release(cairo_surface_t* p) noexcept;
 void Release(cairo_t* p) noexcept;
 void Release(cairo_font_face_t* p) noexcept;

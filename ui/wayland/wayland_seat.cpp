@@ -39,9 +39,10 @@ const wl_pointer_listener Seat::kPointerListener = {
           if (InputSink* sink = seat.Over(seat.pointerOn_)) sink->PointerAt(x, y);
         },
     .button =
-        [](void* data, wl_pointer*, std::uint32_t, std::uint32_t time,
+        [](void* data, wl_pointer*, std::uint32_t serial, std::uint32_t time,
            std::uint32_t button, std::uint32_t state) {
           Seat& seat = Of(data);
+          if (state == WL_POINTER_BUTTON_STATE_PRESSED) seat.lastPress_ = serial;
           if (InputSink* sink = seat.Over(seat.pointerOn_)) {
             sink->PointerButton(button, state == WL_POINTER_BUTTON_STATE_PRESSED, time);
           }
