@@ -47,6 +47,30 @@ TEST_F(WaylandProgramTest, StrokeDrawsReplayRedrawsItExactlyAndClearWipes) {
   Close();
 }
 
+// The border sway gives the program's window: "csd" while the client is
+// taken to draw its own frame, which is what a client that never asks gets.
+std::string BorderOf(const std::string& tree) {
+  const std::size_t view = tree.find("\"app_id\": \"veskaro\"");
+  const std::string key = "\"border\": \"";
+  const std::size_t border = tree.rfind(key, view);
+  if (view == std::string::npos || border == std::string::npos) return "";
+  const std::size_t start = border + key.size();
+  return tree.substr(start, tree.find('"', start) - start);
+}
+
+// Sway offers to draw the frame: the window asks for it and draws none of
+// its own; the configuration gives it no border, so the content stays at
+// the layout's corner.
+TEST_F(WaylandProgramTest, AsksForTheCompositorsFrameAndDrawsNoneItself) {
+  Start();
+  EXPECT_EQ(BorderOf(sway_.Tree()), "none");
+  const Image screen = sway_.Capture();
+  EXPECT_EQ(screen.At({0, 0}), kFace) << "a bar of its own above the content";
+  EXPECT_EQ(screen.At({kCanvas.x, kCanvas.y}), kWhite);
+  EXPECT_NE(screen.At({0, kClient.bottom()}), kFace);
+  Close();
+}
+
 // The compositor's close request (sway's kill) closes as Esc does.
 TEST_F(WaylandProgramTest, ClosedByTheCompositorEndsWithZero) {
   Start();
