@@ -11,7 +11,7 @@ VESKARO_TEST_PACKAGES="xvfb openbox x11-utils x11-xserver-utils xsettingsd xdoto
   clang-14 libclang-rt-14-dev valgrind
   lintian desktop-file-utils appstream dpkg-dev devscripts zip unzip python3
   wixl msitools dbus-daemon dbus-bin at-spi2-core
-  sway wtype grim"
+  sway wtype grim mutter"
 
 # Installs the packages that are missing when run as root; otherwise names
 # the one command that would and fails.
