@@ -71,6 +71,31 @@ TEST_F(WaylandProgramTest, AsksForTheCompositorsFrameAndDrawsNoneItself) {
   Close();
 }
 
+// Sway's "border csd" asks the client to draw its frame itself, "border
+// none" takes that back: the window follows each answer, its bar above the
+// content (window geometry at the corner) and then gone again.
+TEST_F(WaylandProgramTest, FollowsTheCompositorsChangeOfMind) {
+  Start();
+  constexpr int kBar = 24;
+  const auto contentAt = [&](int top) {
+    const Image screen = sway_.Capture();
+    return screen.At({0, top}) == kFace &&
+           screen.At({kCanvas.x, kCanvas.y + top}) == kWhite &&
+           screen.At({kCanvas.x - 1, kCanvas.y + top}) == kFace;
+  };
+  ASSERT_TRUE(sway_.Command("[app_id=\"^veskaro$\"] border csd"));
+  ASSERT_TRUE(WaitUntil([&] { return contentAt(kBar); })) << "no bar of its own";
+  EXPECT_EQ(BorderOf(sway_.Tree()), "csd");
+  const Image framed = sway_.Capture();
+  EXPECT_NE(framed.At({100, 2}), kFace);
+  EXPECT_EQ(framed.At({100, 2}), framed.At({kClient.width - kBar - 2, 2}))
+      << "one shade across the bar";
+  ASSERT_TRUE(sway_.Command("[app_id=\"^veskaro$\"] border none"));
+  ASSERT_TRUE(WaitUntil([&] { return contentAt(0); })) << "the bar stays";
+  EXPECT_EQ(BorderOf(sway_.Tree()), "none");
+  Close();
+}
+
 // The compositor's close request (sway's kill) closes as Esc does.
 TEST_F(WaylandProgramTest, ClosedByTheCompositorEndsWithZero) {
   Start();
