@@ -11,9 +11,19 @@ namespace {
 
 constexpr const char* kSocket = "mutter-0";
 
+Desktop ScreenOf(int scale) {
+  Desktop screen;
+  screen.width = MutterSession::kWidth * scale;
+  screen.height = MutterSession::kHeight * scale;
+  return screen;
+}
+
 }  // namespace
 
-MutterSession::MutterSession() : runtime_(folder_.path() / "runtime") {
+MutterSession::MutterSession(int scale)
+    : scale_(scale),
+      xvfb_(WindowManager::Absent, ScreenOf(scale)),
+      runtime_(folder_.path() / "runtime") {
   std::filesystem::create_directory(runtime_);
   std::filesystem::permissions(runtime_, std::filesystem::perms::owner_all);
   StartBus();
@@ -48,12 +58,14 @@ void MutterSession::StartMutter() {
   Launch launch;
   launch.argv = {VESKARO_E2E_MUTTER, "--wayland", "--nested", "--no-x11",
                  std::string("--wayland-display=") + kSocket};
-  launch.environment = {{"XDG_RUNTIME_DIR", runtime_.string()},
-                        {"DISPLAY", xvfb_.display()},
-                        {"DBUS_SESSION_BUS_ADDRESS", bus_},
-                        {"MUTTER_DEBUG_DUMMY_MODE_SPECS",
-                         std::to_string(kWidth) + "x" + std::to_string(kHeight)},
-                        {"WAYLAND_DISPLAY", std::nullopt}};
+  launch.environment = {
+      {"XDG_RUNTIME_DIR", runtime_.string()},
+      {"DISPLAY", xvfb_.display()},
+      {"DBUS_SESSION_BUS_ADDRESS", bus_},
+      {"MUTTER_DEBUG_DUMMY_MODE_SPECS",
+       std::to_string(xvfb_.width()) + "x" + std::to_string(xvfb_.height())},
+      {"MUTTER_DEBUG_DUMMY_MONITOR_SCALES", std::to_string(scale_)},
+      {"WAYLAND_DISPLAY", std::nullopt}};
   launch.errors = folder_.path() / "mutter.log";
   mutter_ = std::make_unique<ChildProcess>(launch);
   if (!WaitUntil([&] {
@@ -69,12 +81,12 @@ Environment MutterSession::ClientEnvironment() const {
 }
 
 Image MutterSession::Capture() {
-  input_->MoveTo({kWidth - 1, kHeight - 1});
+  input_->MoveTo({xvfb_.width() - 1, xvfb_.height() - 1});
   return CaptureWithPointer();
 }
 
 Image MutterSession::CaptureWithPointer() const {
-  return e2e::Capture(*x_, {0, 0, kWidth, kHeight});
+  return e2e::Capture(*x_, {0, 0, xvfb_.width(), xvfb_.height()});
 }
 
 }  // namespace veskaro::e2e

@@ -20,18 +20,21 @@ namespace veskaro::e2e {
 // reaches its seat as a pointer's and a keyboard's.
 class MutterSession {
  public:
-  // The output's size, logical pixels.
+  // The output's size, logical pixels, at any scale.
   static constexpr int kWidth = XvfbServer::kWidth, kHeight = XvfbServer::kHeight;
 
-  MutterSession();
+  // One output at integer `scale`, as large as the X screen: device pixels
+  // are the X screen's.
+  explicit MutterSession(int scale = 1);
   ~MutterSession();
   MutterSession(const MutterSession&) = delete;
   MutterSession& operator=(const MutterSession&) = delete;
 
+  int scale() const { return scale_; }
   // What a client needs to find this compositor.
   Environment ClientEnvironment() const;
   Input& input() { return *input_; }
-  // The whole output, with the pointer moved to its far corner first:
+  // The whole output's device pixels, with the pointer moved to its far corner first:
   // mutter draws it into the picture.
   Image Capture();
   // The same with the pointer where it is, drawn where it is.
@@ -41,6 +44,7 @@ class MutterSession {
   void StartBus();
   void StartMutter();
 
+  const int scale_;
   XvfbServer xvfb_;
   TempDir folder_;
   std::filesystem::path runtime_;

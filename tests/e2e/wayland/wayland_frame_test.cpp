@@ -29,17 +29,23 @@ bool Dark(Rgb p) { return p.r < 0x80 && p.g < 0x80 && p.b < 0x80; }
 
 bool IsBar(Rgb p) { return p == kActiveBar || p == kInactiveBar; }
 
-// The content's top-left corner: the canvas is the first row of the
-// screen white all across its width (the pointer's white is narrow).
-std::optional<Point> FindContent(const Image& screen) {
+Rect Scaled(const Rect& r, int scale) {
+  return {r.x * scale, r.y * scale, r.width * scale, r.height * scale};
+}
+
+// The content's top-left corner in device pixels: the canvas is the first
+// row of the screen white all across its width (the pointer's white is
+// narrow).
+std::optional<Point> FindContent(const Image& screen, int scale = 1) {
+  const Rect canvas = Scaled(kCanvas, scale);
   for (int y = 0; y < screen.height(); ++y) {
     int run = 0;
     for (int x = 0; x < screen.width(); ++x) {
       run = screen.At({x, y}) == kWhite ? run + 1 : 0;
-      if (run != kCanvas.width) continue;
-      const Point content{x + 1 - kCanvas.width - kCanvas.x, y - kCanvas.y};
-      if (!screen.All(kWhite, kCanvas.Moved(content))) return std::nullopt;
-      if (screen.At(content + Point{kCanvas.right(), kCanvas.y}) != kFace) {
+      if (run != canvas.width) continue;
+      const Point content{x + 1 - canvas.width - canvas.x, y - canvas.y};
+      if (!screen.All(kWhite, canvas.Moved(content))) return std::nullopt;
+      if (screen.At(content + Point{canvas.right(), canvas.y}) != kFace) {
         return std::nullopt;  // still growing as it maps
       }
       return content;
@@ -59,13 +65,15 @@ Image CanvasOf(const Image& screen, Point content) {
 
 class MutterFrameTest : public ::testing::Test {
  protected:
+  explicit MutterFrameTest(int scale = 1) : mutter_(scale) {}
+
   // The program's window, mapped and shown whole.
   void Start() {
     Environment e = mutter_.ClientEnvironment();
     e["VESKARO_BACKEND"] = "wayland";
     program_ = std::make_unique<ProgramProcess>(VESKARO_E2E_PROGRAM, kNoX, e);
     ASSERT_TRUE(WaitUntil([&] {
-      const auto found = FindContent(mutter_.Capture());
+      const auto found = FindContent(mutter_.Capture(), mutter_.scale());
       if (found) content_ = *found;
       return found.has_value();
     })) << program_->Errors();
@@ -219,6 +227,39 @@ TEST_F(MutterFrameTest, DraggingTheBarMovesTheWindow) {
   EXPECT_TRUE(IsBar(screen.At({BarOnScreen().x + 200, BarOnScreen().y + 2})));
   EXPECT_EQ(screen.At(content_), kFace);
   input().Tap(XK_Escape);
+  ExpectClosedWithZero();
+}
+
+class MutterFrameAtScaleTwoTest : public MutterFrameTest {
+ protected:
+  MutterFrameAtScaleTwoTest() : MutterFrameTest(2) {}
+};
+
+// The bar grows with the output's scale, as the content does, and the
+// pointer's logical places still find its close box.
+TEST_F(MutterFrameAtScaleTwoTest, TheBarGrowsAndItsCloseBoxStillCloses) {
+  Start();
+  const Rect bar{content_.x, content_.y - 2 * kBar, 2 * kContentWidth, 2 * kBar};
+  const Image screen = mutter_.Capture();
+  EXPECT_TRUE(IsBar(screen.At({bar.x + 4, bar.y + 1})));
+  EXPECT_FALSE(IsBar(screen.At({bar.x + 4, bar.y - 1}))) << "taller than its height";
+  EXPECT_EQ(screen.At({bar.x + 4, bar.bottom() - 1}), kEdge);
+  EXPECT_EQ(screen.At(content_), kFace);
+  int dark = 0;
+  for (int y = bar.y; y < bar.bottom(); ++y) {
+    for (int x = bar.x; x < bar.right() - 2 * kBar; ++x) dark += Dark(screen.At({x, y}));
+  }
+  EXPECT_GT(dark, 200) << "no title";
+  // The pointer on the box's left part, its corner bare.
+  const Point onBox{bar.right() - 2 * kBar + 10, bar.y + 30};
+  const auto corner = [&] {
+    return mutter_.CaptureWithPointer().At({bar.right() - 4, bar.y + 4});
+  };
+  EXPECT_TRUE(IsBar(corner()));
+  input().MoveTo(onBox);
+  ASSERT_TRUE(WaitUntil([&] { return corner() == kHoverBox; }));
+  input().Press();
+  input().Release();
   ExpectClosedWithZero();
 }
 
