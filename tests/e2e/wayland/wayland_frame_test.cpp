@@ -244,6 +244,10 @@ TEST_F(MutterFrameAtScaleTwoTest, TheBarGrowsAndItsCloseBoxStillCloses) {
   EXPECT_TRUE(IsBar(screen.At({bar.x + 4, bar.y + 1})));
   EXPECT_FALSE(IsBar(screen.At({bar.x + 4, bar.y - 1}))) << "taller than its height";
   EXPECT_EQ(screen.At({bar.x + 4, bar.bottom() - 1}), kEdge);
+  // The thinnest line is one device pixel where the bar is drawn at the
+  // output's scale, two where it is stretched.
+  EXPECT_TRUE(IsBar(screen.At({bar.x + 4, bar.bottom() - 2})))
+      << "drawn at scale 1 and stretched";
   EXPECT_EQ(screen.At(content_), kFace);
   int dark = 0;
   for (int y = bar.y; y < bar.bottom(); ++y) {
