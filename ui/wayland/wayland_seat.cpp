@@ -99,9 +99,13 @@ Seat::Seat(wl_seat* seat) : seat_(seat) {
   wl_seat_add_listener(seat_, &kSeatListener, this);
 }
 
+// A window attached over another (the error box over the main window)
+// takes the input from the other's frame too.
 void Seat::Attach(wl_surface* surface, InputSink* sink) noexcept {
   surface_ = surface;
   sink_ = sink;
+  frameSurface_ = nullptr;
+  frameSink_ = nullptr;
 }
 
 bool Seat::SetCursor(wl_surface* picture, int hotX, int hotY) noexcept {

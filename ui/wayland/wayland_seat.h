@@ -38,7 +38,7 @@ class Seat {
   Seat& operator=(const Seat&) = delete;
 
   void Attach(wl_surface* surface, InputSink* sink) noexcept;
-  // The main window's own frame, a surface of its own; null: none.
+  // The attached window's own frame, a surface of its own; null: none.
   void AttachFrame(wl_surface* surface, InputSink* sink) noexcept {
     frameSurface_ = surface;
     frameSink_ = sink;
