@@ -17,7 +17,7 @@ namespace {
 // The content, as the window lays it out; the bar stands above it.
 constexpr int kContentWidth = 496, kContentHeight = 416;
 constexpr Rect kCanvas{24, 24, 448, 336};
-constexpr Point kPlay{256 + 36, 368 + 20};
+constexpr Point kPlay{256 + 36, 368 + 20}, kPlayFocusMark{256 + 3, 368 + 3};
 constexpr int kBar = 24;
 constexpr Rgb kFace{0xF0, 0xF0, 0xF0};
 constexpr Rgb kActiveBar{0xDA, 0xDA, 0xDA}, kInactiveBar{0xEB, 0xEB, 0xEB};
@@ -135,6 +135,18 @@ TEST_F(MutterFrameTest, TheBarShowsTheTitleAboveTheContentAndNotOverIt) {
   EXPECT_EQ(screen.At(content_ + Point{kContentWidth - 1, kContentHeight - 1}), kFace);
   EXPECT_NE(screen.At(content_ + Point{0, kContentHeight}), kFace) << "taller";
   EXPECT_NE(screen.At(content_ + Point{kContentWidth, 0}), kFace) << "wider";
+  input().Tap(XK_Escape);
+  ExpectClosedWithZero();
+}
+
+// With the keyboard (a Tab moves the focus mark to "play"), the bar wears
+// the active shade.
+TEST_F(MutterFrameTest, TheBarIsDarkerWhileTheWindowHasTheKeyboard) {
+  Start();
+  input().Tap(XK_Tab);
+  ASSERT_TRUE(WaitUntil(
+      [&] { return mutter_.Capture().At(content_ + kPlayFocusMark) == kBlack; }));
+  EXPECT_EQ(mutter_.Capture().At({BarOnScreen().x + 4, BarOnScreen().y + 4}), kActiveBar);
   input().Tap(XK_Escape);
   ExpectClosedWithZero();
 }
