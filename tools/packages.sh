@@ -14,7 +14,7 @@ VESKARO_TEST_PACKAGES="xvfb openbox x11-utils x11-xserver-utils xsettingsd xdoto
   wixl msitools dbus-daemon dbus-bin at-spi2-core
   sway wtype grim"
 # Without what they recommend: kwin's alone are some 600 more packages.
-VESKARO_LEAN_TEST_PACKAGES="kwin-wayland"
+VESKARO_LEAN_TEST_PACKAGES="kwin-wayland mutter"
 
 # Installs the packages that are missing when run as root; otherwise names
 # the one command that would and fails. With --no-recommends first, only

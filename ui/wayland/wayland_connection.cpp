@@ -80,6 +80,12 @@ void Connection::Bind(wl_registry* registry, std::uint32_t name, const char* int
   } else if (type == wp_fractional_scale_manager_v1_interface.name) {
     fractionalScales_ = BindGlobal<wp_fractional_scale_manager_v1>(
         registry, name, wp_fractional_scale_manager_v1_interface, version, 1);
+  } else if (type == zxdg_decoration_manager_v1_interface.name) {
+    decorations_ = BindGlobal<zxdg_decoration_manager_v1>(
+        registry, name, zxdg_decoration_manager_v1_interface, version, 1);
+  } else if (type == wl_subcompositor_interface.name) {
+    subcompositor_ = BindGlobal<wl_subcompositor>(registry, name,
+                                                  wl_subcompositor_interface, version, 1);
   } else if (type == wl_output_interface.name) {
     outputs_.Add(registry, name, version);
   } else if (type == wl_seat_interface.name && !seat_) {

@@ -31,6 +31,10 @@ class Connection {
   wp_fractional_scale_manager_v1* fractionalScales() const noexcept {
     return viewporter_ ? fractionalScales_.get() : nullptr;
   }
+  // Null where the compositor offers none: then windows draw their own frame.
+  zxdg_decoration_manager_v1* decorations() const noexcept { return decorations_.get(); }
+  // Null where the compositor offers none: then a window goes without a frame.
+  wl_subcompositor* subcompositor() const noexcept { return subcompositor_.get(); }
   const Outputs& outputs() const noexcept { return outputs_; }
   // The seat's input, listened to from the start.
   Seat& input() const noexcept { return *input_; }
@@ -54,6 +58,8 @@ class Connection {
   Owned<xdg_wm_base> wmBase_;
   Owned<wp_viewporter> viewporter_;
   Owned<wp_fractional_scale_manager_v1> fractionalScales_;
+  Owned<zxdg_decoration_manager_v1> decorations_;
+  Owned<wl_subcompositor> subcompositor_;
   Owned<wl_seat> seat_;
   std::unique_ptr<Seat> input_;
   Outputs outputs_;

@@ -50,7 +50,8 @@ std::unique_ptr<Form> Form::Create(const Connection& connection,
 
 Form::Form(const Connection& connection, EventDispatcher& events, const Rect& size,
            std::unique_ptr<Toplevel> window)
-    : events_(events),
+    : connection_(connection),
+      events_(events),
       size_(size),
       window_(std::move(window)),
       seat_(connection.input()),
@@ -61,6 +62,20 @@ Form::Form(const Connection& connection, EventDispatcher& events, const Rect& si
   LayOut();
   canvas_->Clear();
   seat_.Attach(window_->surface(), this);
+  window_->OnFrameWanted([this](bool wanted) { ShowFrame(wanted); });
+}
+
+// Without a bar of its own (no subsurfaces, no memory) the window goes
+// without one, as before.
+void Form::ShowFrame(bool wanted) {
+  frame_.reset();
+  if (wanted) {
+    frame_ = Frame::Create(connection_, *window_, shapes_, size_.width,
+                           description_.window.title, CeilingScale(scale_),
+                           [this] { RequestClose(); });
+  }
+  if (frame_) frame_->SetActive(active_);
+  window_->SetFrameTop(frame_ ? Frame::kHeight : 0);
 }
 
 void Form::LayOut() {
@@ -92,6 +107,9 @@ void Form::Rescale(const Scale& scale) {
   if (!window_->Rescale(scale.ToDevice(size_), scale)) return;
   scale_ = scale;
   shapes_.SetScale(CeilingScale(scale));
+  // The bar has no viewport: at a fractional scale the compositor shrinks
+  // the next integer scale's picture, as it does the pointer's.
+  if (frame_) frame_->SetScale(CeilingScale(scale));
   LayOut();
 }
 
@@ -100,9 +118,13 @@ void Form::Present() {
   const Scale wanted = window_->WantedScale();
   if (wanted != tried_) Rescale(wanted);
   window_->Present();
+  if (frame_) frame_->Present();
 }
 
-Form::~Form() { seat_.Attach(nullptr, nullptr); }
+Form::~Form() {
+  frame_.reset();
+  seat_.Attach(nullptr, nullptr);
+}
 
 Form::ButtonSlot* Form::ButtonAt(Point at) noexcept {
   for (ButtonSlot& slot : buttons_) {
@@ -276,6 +298,7 @@ void Form::KeyReleased(Key key) {
 void Form::KeyboardFocus(bool focused) {
   if (focused == active_) return;
   active_ = focused;
+  if (frame_) frame_->SetActive(focused);
   ShowFocusMarks();
   events_.Raise(focus_.focused(), active_ ? Event::GotFocus : Event::LostFocus);
 }

@@ -12,6 +12,7 @@
 #include "ui/scale.h"
 #include "ui/wayland/wayland_canvas.h"
 #include "ui/wayland/wayland_connection.h"
+#include "ui/wayland/wayland_frame.h"
 #include "ui/wayland/wayland_handles.h"
 #include "ui/wayland/wayland_pointer_shapes.h"
 #include "ui/wayland/wayland_seat.h"
@@ -87,7 +88,10 @@ class Form final : public InputSink {
   void ShowFocusMarks();
   void Repaint(const ButtonSlot& slot);
   void RequestClose();
+  // The window's own title bar, or none, as the compositor wants.
+  void ShowFrame(bool wanted);
 
+  const Connection& connection_;
   EventDispatcher& events_;
   const Rect size_;  // the client area, logical pixels
   Scale scale_;
@@ -100,6 +104,8 @@ class Form final : public InputSink {
   std::vector<ButtonSlot> buttons_;
   Seat& seat_;
   PointerShapes shapes_;
+  // After the window and the shapes, which it uses.
+  std::unique_ptr<Frame> frame_;
   FocusTracker focus_;
   DoubleClickDetector doubleClicks_;
   // The pointer in the window's logical pixels, while it is over it.

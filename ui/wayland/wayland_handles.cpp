@@ -14,6 +14,8 @@ void Release(wl_shm* p) noexcept { wl_shm_destroy(p); }
 void Release(wl_shm_pool* p) noexcept { wl_shm_pool_destroy(p); }
 void Release(wl_buffer* p) noexcept { wl_buffer_destroy(p); }
 void Release(wl_surface* p) noexcept { wl_surface_destroy(p); }
+void Release(wl_subcompositor* p) noexcept { wl_subcompositor_destroy(p); }
+void Release(wl_subsurface* p) noexcept { wl_subsurface_destroy(p); }
 void Release(wl_callback* p) noexcept { wl_callback_destroy(p); }
 void Release(wl_seat* p) noexcept { wl_seat_destroy(p); }
 void Release(wl_output* p) noexcept { wl_output_destroy(p); }
@@ -29,6 +31,12 @@ void Release(wp_fractional_scale_manager_v1* p) noexcept {
   wp_fractional_scale_manager_v1_destroy(p);
 }
 void Release(wp_fractional_scale_v1* p) noexcept { wp_fractional_scale_v1_destroy(p); }
+void Release(zxdg_decoration_manager_v1* p) noexcept {
+  zxdg_decoration_manager_v1_destroy(p);
+}
+void Release(zxdg_toplevel_decoration_v1* p) noexcept {
+  zxdg_toplevel_decoration_v1_destroy(p);
+}
 void Release(cairo_surface_t* p) noexcept { cairo_surface_destroy(p); }
 void Release(cairo_t* p) noexcept { cairo_destroy(p); }
 void Release(cairo_font_face_t* p) noexcept { cairo_font_face_destroy(p); }

@@ -10,6 +10,7 @@
 
 #include "fractional-scale-v1-client-protocol.h"
 #include "viewporter-client-protocol.h"
+#include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 namespace veskaro::wayland {
@@ -22,6 +23,8 @@ void Release(wl_shm* p) noexcept;
 void Release(wl_shm_pool* p) noexcept;
 void Release(wl_buffer* p) noexcept;
 void Release(wl_surface* p) noexcept;
+void Release(wl_subcompositor* p) noexcept;
+void Release(wl_subsurface* p) noexcept;
 void Release(wl_callback* p) noexcept;
 void Release(wl_seat* p) noexcept;
 void Release(wl_output* p) noexcept;
@@ -35,6 +38,8 @@ void Release(wp_viewporter* p) noexcept;
 void Release(wp_viewport* p) noexcept;
 void Release(wp_fractional_scale_manager_v1* p) noexcept;
 void Release(wp_fractional_scale_v1* p) noexcept;
+void Release(zxdg_decoration_manager_v1* p) noexcept;
+void Release(zxdg_toplevel_decoration_v1* p) noexcept;
 void Release(cairo_surface_t* p) noexcept;
 void Release(cairo_t* p) noexcept;
 void Release(cairo_font_face_t* p) noexcept;

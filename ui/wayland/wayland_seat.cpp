@@ -39,9 +39,10 @@ const wl_pointer_listener Seat::kPointerListener = {
           if (InputSink* sink = seat.Over(seat.pointerOn_)) sink->PointerAt(x, y);
         },
     .button =
-        [](void* data, wl_pointer*, std::uint32_t, std::uint32_t time,
+        [](void* data, wl_pointer*, std::uint32_t serial, std::uint32_t time,
            std::uint32_t button, std::uint32_t state) {
           Seat& seat = Of(data);
+          if (state == WL_POINTER_BUTTON_STATE_PRESSED) seat.lastPress_ = serial;
           if (InputSink* sink = seat.Over(seat.pointerOn_)) {
             sink->PointerButton(button, state == WL_POINTER_BUTTON_STATE_PRESSED, time);
           }
@@ -98,9 +99,13 @@ Seat::Seat(wl_seat* seat) : seat_(seat) {
   wl_seat_add_listener(seat_, &kSeatListener, this);
 }
 
+// A window attached over another (the error box over the main window)
+// takes the input from the other's frame too.
 void Seat::Attach(wl_surface* surface, InputSink* sink) noexcept {
   surface_ = surface;
   sink_ = sink;
+  frameSurface_ = nullptr;
+  frameSink_ = nullptr;
 }
 
 bool Seat::SetCursor(wl_surface* picture, int hotX, int hotY) noexcept {

@@ -38,6 +38,14 @@ class Seat {
   Seat& operator=(const Seat&) = delete;
 
   void Attach(wl_surface* surface, InputSink* sink) noexcept;
+  // The attached window's own frame, a surface of its own; null: none.
+  void AttachFrame(wl_surface* surface, InputSink* sink) noexcept {
+    frameSurface_ = surface;
+    frameSink_ = sink;
+  }
+  wl_seat* seat() const noexcept { return seat_; }
+  // The serial of the last button press, which a move needs.
+  std::uint32_t lastPress() const noexcept { return lastPress_; }
   // The pointer's picture while it is over the attached surface; whether
   // it was set.
   bool SetCursor(wl_surface* picture, int hotX, int hotY) noexcept;
@@ -48,7 +56,9 @@ class Seat {
   void OnCapabilities(std::uint32_t capabilities);
   // The sink while the device is on the attached surface; else null.
   InputSink* Over(wl_surface* surface) const noexcept {
-    return surface != nullptr && surface == surface_ ? sink_ : nullptr;
+    if (surface == nullptr) return nullptr;
+    if (surface == surface_) return sink_;
+    return surface == frameSurface_ ? frameSink_ : nullptr;
   }
 
   static const wl_seat_listener kSeatListener;
@@ -58,6 +68,9 @@ class Seat {
   wl_seat* seat_;
   wl_surface* surface_ = nullptr;
   InputSink* sink_ = nullptr;
+  wl_surface* frameSurface_ = nullptr;
+  InputSink* frameSink_ = nullptr;
+  std::uint32_t lastPress_ = 0;
   Keyboard keyboard_;
   wl_surface* pointerOn_ = nullptr;
   std::uint32_t pointerEntered_ = 0;  // the serial set_cursor needs

@@ -51,10 +51,20 @@ const wp_fractional_scale_v1_listener Toplevel::kFractionalListener = {
         },
 };
 
+// The compositor's choice follows the request, or overrides it.
+const zxdg_toplevel_decoration_v1_listener Toplevel::kDecorationListener = {
+    .configure =
+        [](void* data, zxdg_toplevel_decoration_v1*, std::uint32_t mode) {
+          static_cast<Toplevel*>(data)->ownFrame_ =
+              mode == ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE;
+        },
+};
+
 std::unique_ptr<Toplevel> Toplevel::Create(const Connection& connection, Rect size,
                                            std::string_view title,
                                            std::string_view appId) {
   std::unique_ptr<Toplevel> t(new Toplevel(connection.outputs()));
+  t->logical_ = size;
   t->shm_ = connection.shm();
   t->scene_.reset(
       cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.width, size.height));
@@ -79,7 +89,34 @@ std::unique_ptr<Toplevel> Toplevel::Create(const Connection& connection, Rect si
   // Equal bounds: neither resized nor maximised.
   xdg_toplevel_set_min_size(t->toplevel_.get(), size.width, size.height);
   xdg_toplevel_set_max_size(t->toplevel_.get(), size.width, size.height);
+  t->AskForDecoration(connection.decorations());
   return t;
+}
+
+// Without the protocol the compositor draws nothing around the window.
+void Toplevel::AskForDecoration(zxdg_decoration_manager_v1* manager) {
+  if (manager == nullptr) {
+    ownFrame_ = true;
+    return;
+  }
+  decoration_.reset(
+      zxdg_decoration_manager_v1_get_toplevel_decoration(manager, toplevel_.get()));
+  zxdg_toplevel_decoration_v1_add_listener(decoration_.get(), &kDecorationListener, this);
+  zxdg_toplevel_decoration_v1_set_mode(decoration_.get(),
+                                       ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+}
+
+void Toplevel::SetFrameTop(int height) {
+  const Rect& c = logical_;
+  xdg_surface_set_window_geometry(xdgSurface_.get(), 0, -height, c.width,
+                                  c.height + height);
+  xdg_toplevel_set_min_size(toplevel_.get(), c.width, c.height + height);
+  xdg_toplevel_set_max_size(toplevel_.get(), c.width, c.height + height);
+  stateChanged_ = true;
+}
+
+void Toplevel::Move(const Seat& seat) noexcept {
+  xdg_toplevel_move(toplevel_.get(), seat.seat(), seat.lastPress());
 }
 
 bool Toplevel::MakeBuffers(wl_shm* shm, const Rect& size) {
@@ -128,7 +165,13 @@ void Toplevel::Changed(const Rect& device) noexcept {
 
 void Toplevel::Map() { wl_surface_commit(surface()); }
 
+// The frame comes or goes before the ack, so that the commit answering the
+// configure shows the window as the compositor asked for it.
 void Toplevel::OnConfigure(std::uint32_t serial) {
+  if (ownFrame_ != frameShown_ && frameWanted_) {
+    frameShown_ = ownFrame_;
+    frameWanted_(ownFrame_);
+  }
   xdg_surface_ack_configure(xdgSurface_.get(), serial);
   configured_ = true;
   Present();
@@ -146,7 +189,12 @@ void Toplevel::Copy(ShmBuffer& buffer, const Rect& box) {
 // Quirk: a buffer the compositor still holds may be on screen this moment;
 // with both held, the release of one brings the next call here.
 void Toplevel::Present() {
-  if (!configured_ || frame_ || !unsent_.box()) return;
+  if (!configured_ || frame_) return;
+  if (!unsent_.box()) {
+    if (stateChanged_) wl_surface_commit(surface());
+    stateChanged_ = false;
+    return;
+  }
   Slot* slot = nullptr;
   for (Slot& s : slots_) {
     if (!s.buffer->held()) slot = &s;
@@ -167,6 +215,7 @@ void Toplevel::Present() {
   frame_.reset(wl_surface_frame(surface()));
   wl_callback_add_listener(frame_.get(), &kFrameListener, this);
   wl_surface_commit(surface());
+  stateChanged_ = false;
   slot->buffer->MarkHeld();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -45,18 +46,32 @@ class Toplevel {
   // stretched to it; false (and the old kept) when it cannot be had.
   bool Rescale(const Rect& size, const Scale& scale);
   bool closeRequested() const noexcept { return closeRequested_; }
+  // Told, before the configure that changes it is answered, whether the
+  // window is to draw its own frame: the compositor offers to draw none,
+  // or chose not to.
+  void OnFrameWanted(std::function<void(bool)> wanted) {
+    frameWanted_ = std::move(wanted);
+  }
+  // A bar of `height` logical pixels above the content (0: none) is part
+  // of the window: its geometry and fixed size take it in, while the
+  // content keeps its surface's coordinates.
+  void SetFrameTop(int height);
+  // Lets the compositor move the window, from the seat's last press.
+  void Move(const Seat& seat) noexcept;
 
  private:
   explicit Toplevel(const Outputs& outputs) : outputs_(outputs) {}
   bool MakeBuffers(wl_shm* shm, const Rect& size);
   void Copy(ShmBuffer& buffer, const Rect& box);
   void OnConfigure(std::uint32_t serial);
+  void AskForDecoration(zxdg_decoration_manager_v1* manager);
 
   static const xdg_surface_listener kSurfaceListener;
   static const xdg_toplevel_listener kToplevelListener;
   static const wl_callback_listener kFrameListener;
   static const wl_surface_listener kOutputListener;
   static const wp_fractional_scale_v1_listener kFractionalListener;
+  static const zxdg_toplevel_decoration_v1_listener kDecorationListener;
 
   const Outputs& outputs_;
   wl_shm* shm_ = nullptr;
@@ -70,13 +85,20 @@ class Toplevel {
   Owned<wp_viewport> viewport_;
   Owned<wp_fractional_scale_v1> fractional_;
   std::optional<std::uint32_t> preferred120_;
+  // After the toplevel, which must outlive it.
+  Owned<zxdg_toplevel_decoration_v1> decoration_;
   Owned<wl_callback> frame_;
   struct Slot {
     std::unique_ptr<ShmBuffer> buffer;
     Damage stale;  // what this buffer lacks of the scene
   };
   std::array<Slot, 2> slots_;
-  Damage unsent_;  // what changed since the last commit
+  Damage unsent_;   // what changed since the last commit
+  Rect logical_{};  // the content, logical pixels
+  std::function<void(bool)> frameWanted_;
+  bool ownFrame_ = false;      // what the compositor's last word asks
+  bool frameShown_ = false;    // what the window was last told
+  bool stateChanged_ = false;  // a commit is due without new pixels
   bool configured_ = false;
   bool closeRequested_ = false;
 };

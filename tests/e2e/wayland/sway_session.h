@@ -33,6 +33,10 @@ class SwaySession {
 
   // A sway command; whether it succeeded.
   bool Command(const std::string& command) const;
+  // The layout tree as swaymsg gives it, JSON.
+  std::string Tree() const {
+    return RunOk({VESKARO_E2E_SWAYMSG, "-s", ipc_.string(), "-t", "get_tree"});
+  }
   // wtype with these arguments, e.g. {"-k", "Escape"}.
   void Keys(const std::vector<std::string>& arguments) const;
   // The whole layout's device pixels, from grim, with the pointer moved to the

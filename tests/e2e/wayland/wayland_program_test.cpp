@@ -46,6 +46,55 @@ TEST_F(WaylandProgramTest, StrokeDrawsReplayRedrawsItExactlyAndClearWipes) {
   Close();
 }
 
+// The border sway gives the program's window: "csd" while the client is
+// taken to draw its own frame, which is what a client that never asks gets.
+std::string BorderOf(const std::string& tree) {
+  const std::size_t view = tree.find("\"app_id\": \"veskaro\"");
+  const std::string key = "\"border\": \"";
+  const std::size_t border = tree.rfind(key, view);
+  if (view == std::string::npos || border == std::string::npos) return "";
+  const std::size_t start = border + key.size();
+  return tree.substr(start, tree.find('"', start) - start);
+}
+
+// Sway offers to draw the frame: the window asks for it and draws none of
+// its own; the configuration gives it no border, so the content stays at
+// the layout's corner.
+TEST_F(WaylandProgramTest, AsksForTheCompositorsFrameAndDrawsNoneItself) {
+  Start();
+  EXPECT_EQ(BorderOf(sway_.Tree()), "none");
+  const Image screen = sway_.Capture();
+  EXPECT_EQ(screen.At({0, 0}), kFace) << "a bar of its own above the content";
+  EXPECT_EQ(screen.At({kCanvas.x, kCanvas.y}), kWhite);
+  EXPECT_NE(screen.At({0, kClient.bottom()}), kFace);
+  Close();
+}
+
+// Sway's "border csd" asks the client to draw its frame itself, "border
+// none" takes that back: the window follows each answer, its bar above the
+// content (window geometry at the corner) and then gone again.
+TEST_F(WaylandProgramTest, FollowsTheCompositorsChangeOfMind) {
+  Start();
+  constexpr int kBar = 24;
+  const auto contentAt = [&](int top) {
+    const Image screen = sway_.Capture();
+    return screen.At({0, top}) == kFace &&
+           screen.At({kCanvas.x, kCanvas.y + top}) == kWhite &&
+           screen.At({kCanvas.x - 1, kCanvas.y + top}) == kFace;
+  };
+  ASSERT_TRUE(sway_.Command("[app_id=\"^veskaro$\"] border csd"));
+  ASSERT_TRUE(WaitUntil([&] { return contentAt(kBar); })) << "no bar of its own";
+  EXPECT_EQ(BorderOf(sway_.Tree()), "csd");
+  const Image framed = sway_.Capture();
+  EXPECT_NE(framed.At({100, 2}), kFace);
+  EXPECT_EQ(framed.At({100, 2}), framed.At({kClient.width - kBar - 2, 2}))
+      << "one shade across the bar";
+  ASSERT_TRUE(sway_.Command("[app_id=\"^veskaro$\"] border none"));
+  ASSERT_TRUE(WaitUntil([&] { return contentAt(0); })) << "the bar stays";
+  EXPECT_EQ(BorderOf(sway_.Tree()), "none");
+  Close();
+}
+
 // The compositor's close request (sway's kill) closes as Esc does.
 TEST_F(WaylandProgramTest, ClosedByTheCompositorEndsWithZero) {
   Start();

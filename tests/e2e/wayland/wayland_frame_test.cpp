@@ -1,0 +1,283 @@
+// The window's own frame on a compositor that draws none (GNOME's mutter):
+// the title bar above the content, its close box, moving the window by
+// it, and the content's input and pixels where they were.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "tests/e2e/wayland/mutter_session.h"
+#include "tests/support/program_process.h"
+#include "tests/support/wait.h"
+
+namespace veskaro::e2e {
+namespace {
+
+// The content, as the window lays it out; the bar stands above it.
+constexpr int kContentWidth = 496, kContentHeight = 416;
+constexpr Rect kCanvas{24, 24, 448, 336};
+constexpr Point kPlay{256 + 36, 368 + 20}, kPlayFocusMark{256 + 3, 368 + 3};
+constexpr int kBar = 24;
+constexpr Rgb kFace{0xF0, 0xF0, 0xF0};
+constexpr Rgb kActiveBar{0xDA, 0xDA, 0xDA}, kInactiveBar{0xEB, 0xEB, 0xEB};
+constexpr Rgb kEdge{0xB0, 0xB0, 0xB0};
+constexpr Rgb kHoverBox{0xC4, 0xC4, 0xC4}, kPressedBox{0xA6, 0xA6, 0xA6};
+constexpr const char* kNoX = ":987";
+
+bool Dark(Rgb p) { return p.r < 0x80 && p.g < 0x80 && p.b < 0x80; }
+
+bool IsBar(Rgb p) { return p == kActiveBar || p == kInactiveBar; }
+
+Rect Scaled(const Rect& r, int scale) {
+  return {r.x * scale, r.y * scale, r.width * scale, r.height * scale};
+}
+
+// The content's top-left corner in device pixels: the canvas is the first
+// row of the screen white all across its width (the pointer's white is
+// narrow).
+std::optional<Point> FindContent(const Image& screen, int scale = 1) {
+  const Rect canvas = Scaled(kCanvas, scale);
+  for (int y = 0; y < screen.height(); ++y) {
+    int run = 0;
+    for (int x = 0; x < screen.width(); ++x) {
+      run = screen.At({x, y}) == kWhite ? run + 1 : 0;
+      if (run != canvas.width) continue;
+      const Point content{x + 1 - canvas.width - canvas.x, y - canvas.y};
+      if (!screen.All(kWhite, canvas.Moved(content))) return std::nullopt;
+      if (screen.At(content + Point{canvas.right(), canvas.y}) != kFace) {
+        return std::nullopt;  // still growing as it maps
+      }
+      return content;
+    }
+  }
+  return std::nullopt;
+}
+
+Image CanvasOf(const Image& screen, Point content) {
+  const Rect r = kCanvas.Moved(content);
+  std::vector<Rgb> pixels;
+  for (int y = r.y; y < r.bottom(); ++y) {
+    for (int x = r.x; x < r.right(); ++x) pixels.push_back(screen.At({x, y}));
+  }
+  return Image({0, 0, r.width, r.height}, std::move(pixels));
+}
+
+class MutterFrameTest : public ::testing::Test {
+ protected:
+  explicit MutterFrameTest(int scale = 1) : mutter_(scale) {}
+
+  // The program's window, mapped and shown whole.
+  void Start() {
+    Environment e = mutter_.ClientEnvironment();
+    e["VESKARO_BACKEND"] = "wayland";
+    program_ = std::make_unique<ProgramProcess>(VESKARO_E2E_PROGRAM, kNoX, e);
+    ASSERT_TRUE(WaitUntil([&] {
+      const auto found = FindContent(mutter_.Capture(), mutter_.scale());
+      if (found) content_ = *found;
+      return found.has_value();
+    })) << program_->Errors();
+  }
+  void ExpectClosedWithZero() {
+    EXPECT_EQ(program_->WaitForExit(), 0);
+    EXPECT_EQ(program_->Errors(), "");
+  }
+  Rect BarOnScreen() const {
+    return {content_.x, content_.y - kBar, kContentWidth, kBar};
+  }
+  Point CloseBoxCentre() const {
+    return {content_.x + kContentWidth - kBar / 2, content_.y - kBar / 2};
+  }
+  // A pixel of the close box that the pointer at its centre leaves bare.
+  Rgb CloseBoxCorner() const {
+    return mutter_.CaptureWithPointer().At(
+        {content_.x + kContentWidth - kBar + 2, content_.y - kBar + 2});
+  }
+  Input& input() { return mutter_.input(); }
+
+  MutterSession mutter_;
+  std::unique_ptr<ProgramProcess> program_;
+  Point content_;
+};
+
+TEST_F(MutterFrameTest, TheBarShowsTheTitleAboveTheContentAndNotOverIt) {
+  Start();
+  const Image screen = mutter_.Capture();
+  const Rect bar = BarOnScreen();
+  const Rgb shade = screen.At({bar.x + 4, bar.y + 4});
+  EXPECT_TRUE(IsBar(shade)) << shade;
+  EXPECT_EQ(screen.At({bar.x + 4, bar.bottom() - 1}), kEdge);
+  EXPECT_FALSE(IsBar(screen.At({bar.x + 4, bar.y - 1}))) << "taller than its height";
+  EXPECT_FALSE(IsBar(screen.At({bar.x - 1, bar.y + 4}))) << "wider than the window";
+  // The title: dark text, centred over the bar, clear of the close box.
+  int left = bar.right(), right = bar.x, dark = 0;
+  for (int y = bar.y; y < bar.bottom() - 1; ++y) {
+    for (int x = bar.x; x < bar.right() - kBar; ++x) {
+      if (!Dark(screen.At({x, y}))) continue;
+      ++dark;
+      left = std::min(left, x), right = std::max(right, x);
+    }
+  }
+  EXPECT_GT(dark, 50) << "no title";
+  EXPECT_NEAR((left + right) / 2, bar.x + kContentWidth / 2, 3);
+  EXPECT_GT(right - left, 60) << "too short for its title";
+  EXPECT_EQ(screen.Count(kWhite, bar), 0);
+  int cross = 0;
+  for (int y = bar.y; y < bar.bottom(); ++y) {
+    for (int x = bar.right() - kBar; x < bar.right(); ++x)
+      cross += Dark(screen.At({x, y}));
+  }
+  EXPECT_GT(cross, 10) << "no × in the close box";
+  // The content as it was: its face right under the bar, down to the canvas.
+  for (int y = 0; y < kCanvas.y; ++y) {
+    EXPECT_EQ(screen.At(content_ + Point{100, y}), kFace) << y;
+  }
+  EXPECT_EQ(screen.At(content_ + Point{kContentWidth - 1, kContentHeight - 1}), kFace);
+  EXPECT_NE(screen.At(content_ + Point{0, kContentHeight}), kFace) << "taller";
+  EXPECT_NE(screen.At(content_ + Point{kContentWidth, 0}), kFace) << "wider";
+  input().Tap(XK_Escape);
+  ExpectClosedWithZero();
+}
+
+// With the keyboard (a Tab moves the focus mark to "play"), the bar wears
+// the active shade.
+TEST_F(MutterFrameTest, TheBarIsDarkerWhileTheWindowHasTheKeyboard) {
+  Start();
+  input().Tap(XK_Tab);
+  ASSERT_TRUE(WaitUntil(
+      [&] { return mutter_.Capture().At(content_ + kPlayFocusMark) == kBlack; }));
+  EXPECT_EQ(mutter_.Capture().At({BarOnScreen().x + 4, BarOnScreen().y + 4}), kActiveBar);
+  input().Tap(XK_Escape);
+  ExpectClosedWithZero();
+}
+
+TEST_F(MutterFrameTest, TheCloseBoxLightsUnderThePointerAndClosesWithZero) {
+  Start();
+  const Rgb flat = CloseBoxCorner();
+  EXPECT_TRUE(IsBar(flat)) << flat;
+  input().MoveTo(CloseBoxCentre());
+  ASSERT_TRUE(WaitUntil([&] { return CloseBoxCorner() == kHoverBox; }));
+  input().Press();
+  ASSERT_TRUE(WaitUntil([&] { return CloseBoxCorner() == kPressedBox; }));
+  // Let go beside it: no close, and the box no longer held.
+  input().MoveTo({BarOnScreen().x + 100, BarOnScreen().y + 12});
+  ASSERT_TRUE(WaitUntil([&] { return IsBar(CloseBoxCorner()); }));
+  input().Release();
+  input().MoveTo(CloseBoxCentre());
+  ASSERT_TRUE(WaitUntil([&] { return CloseBoxCorner() == kHoverBox; }))
+      << "still held after the release";
+  EXPECT_TRUE(program_->Running());
+  input().Press();
+  input().Release();
+  ExpectClosedWithZero();
+}
+
+// A frame that moved the content's input would put the stroke off by the
+// bar's height; the pen's round ends reach a pixel or two past the points.
+TEST_F(MutterFrameTest, AStrokeAndItsReplayLandUnderThePointer) {
+  Start();
+  const Point from = content_ + Point{kCanvas.x + 40, kCanvas.y + 100};
+  input().MoveTo(from);
+  input().Press();
+  // 180 pieces, which take 2.7 s at least to replay, long enough to be seen
+  // part way.
+  for (int i = 1; i <= 130; ++i) input().MoveTo(from + Point{i * 2, 0});
+  for (int i = 1; i <= 50; ++i) input().MoveTo(from + Point{260, i * 2});
+  input().Release();
+  Image drawn = CanvasOf(mutter_.Capture(), content_);
+  ASSERT_TRUE(WaitUntil([&] {
+    drawn = CanvasOf(mutter_.Capture(), content_);
+    return drawn.At({300, 200}) == kBlack;
+  }));
+  const Rect ink = drawn.BoundsOf(kBlack);
+  EXPECT_NEAR(ink.x, 40, 2);
+  EXPECT_NEAR(ink.y, 100, 2);
+  EXPECT_NEAR(ink.right() - 1, 300, 2);
+  EXPECT_NEAR(ink.bottom() - 1, 200, 2);
+  EXPECT_EQ(drawn.At({170, 100}), kBlack);
+  input().MoveTo(content_ + kPlay);
+  input().Press();
+  input().Release();
+  ASSERT_TRUE(WaitUntil(
+      [&] { return CanvasOf(mutter_.Capture(), content_).Differences(drawn) > 10; }));
+  // The dot the press makes is not recorded: its round edge may show a
+  // pixel beyond the first piece's end, so its square is left out.
+  const auto replayed = [&] {
+    const Image now = CanvasOf(mutter_.Capture(), content_);
+    return now.Differences(drawn) == now.Differences(drawn, {37, 97, 7, 7});
+  };
+  ASSERT_TRUE(WaitUntil(replayed)) << "the replay does not end in the drawn picture";
+  input().Tap(XK_Escape);
+  ExpectClosedWithZero();
+}
+
+// The compositor moves the window only once it has the move request, which
+// comes after the press: the pointer nudges until the window follows.
+// Then, sent far beyond the window's old place, the pointer takes the bar
+// along under it.
+TEST_F(MutterFrameTest, DraggingTheBarMovesTheWindow) {
+  Start();
+  const Point before = content_;
+  const Point grip = {BarOnScreen().x + 8, BarOnScreen().y + 4};
+  input().MoveTo(grip);
+  input().Press();
+  int nudge = 0;
+  ASSERT_TRUE(WaitUntil([&] {
+    input().MoveTo(grip + Point{20 + nudge++ % 2, 10});
+    const auto found = FindContent(mutter_.CaptureWithPointer());
+    return found && *found != before;
+  }));
+  const Point far = grip + Point{200, 150};
+  input().MoveTo(far);
+  ASSERT_TRUE(WaitUntil([&] {
+    const auto found = FindContent(mutter_.CaptureWithPointer());
+    if (found) content_ = *found;
+    return found && BarOnScreen().Contains(far);
+  })) << "the bar does not follow the pointer";
+  input().Release();
+  const Image screen = mutter_.Capture();
+  EXPECT_TRUE(IsBar(screen.At({BarOnScreen().x + 200, BarOnScreen().y + 2})));
+  EXPECT_EQ(screen.At(content_), kFace);
+  input().Tap(XK_Escape);
+  ExpectClosedWithZero();
+}
+
+class MutterFrameAtScaleTwoTest : public MutterFrameTest {
+ protected:
+  MutterFrameAtScaleTwoTest() : MutterFrameTest(2) {}
+};
+
+// The bar grows with the output's scale, as the content does, and the
+// pointer's logical places still find its close box.
+TEST_F(MutterFrameAtScaleTwoTest, TheBarGrowsAndItsCloseBoxStillCloses) {
+  Start();
+  const Rect bar{content_.x, content_.y - 2 * kBar, 2 * kContentWidth, 2 * kBar};
+  const Image screen = mutter_.Capture();
+  EXPECT_TRUE(IsBar(screen.At({bar.x + 4, bar.y + 1})));
+  EXPECT_FALSE(IsBar(screen.At({bar.x + 4, bar.y - 1}))) << "taller than its height";
+  EXPECT_EQ(screen.At({bar.x + 4, bar.bottom() - 1}), kEdge);
+  // The thinnest line is one device pixel where the bar is drawn at the
+  // output's scale, two where it is stretched.
+  EXPECT_TRUE(IsBar(screen.At({bar.x + 4, bar.bottom() - 2})))
+      << "drawn at scale 1 and stretched";
+  EXPECT_EQ(screen.At(content_), kFace);
+  int dark = 0;
+  for (int y = bar.y; y < bar.bottom(); ++y) {
+    for (int x = bar.x; x < bar.right() - 2 * kBar; ++x) dark += Dark(screen.At({x, y}));
+  }
+  EXPECT_GT(dark, 200) << "no title";
+  // The pointer on the box's left part, its corner bare.
+  const Point onBox{bar.right() - 2 * kBar + 10, bar.y + 30};
+  const auto corner = [&] {
+    return mutter_.CaptureWithPointer().At({bar.right() - 4, bar.y + 4});
+  };
+  EXPECT_TRUE(IsBar(corner()));
+  input().MoveTo(onBox);
+  ASSERT_TRUE(WaitUntil([&] { return corner() == kHoverBox; }));
+  input().Press();
+  input().Release();
+  ExpectClosedWithZero();
+}
+
+}  // namespace
+}  // namespace veskaro::e2e

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "ui/drawn/title_bar.h"
+#include "ui/wayland/wayland_connection.h"
+#include "ui/wayland/wayland_handles.h"
+#include "ui/wayland/wayland_pointer_shapes.h"
+#include "ui/wayland/wayland_seat.h"
+#include "ui/wayland/wayland_shm_buffer.h"
+#include "ui/wayland/wayland_toplevel.h"
+
+namespace veskaro::wayland {
+
+// The window's own frame where the compositor draws none: a title bar on a
+// subsurface just above the content, so that the content's surface keeps
+// its coordinates. It takes the pointer while the pointer is over it:
+// a press on the caption lets the compositor move the window, a click on
+// the close box closes it.
+class Frame final : public InputSink {
+ public:
+  // The bar's height in logical pixels.
+  static constexpr int kHeight = drawn::TitleBar::kHeight;
+
+  // Null when the compositor offers no subsurfaces or the buffers cannot
+  // be had. `width` is the content's, in logical pixels.
+  static std::unique_ptr<Frame> Create(const Connection& connection, Toplevel& window,
+                                       PointerShapes& shapes, int width,
+                                       std::string_view title, int scale,
+                                       std::function<void()> close);
+  ~Frame();
+  Frame(const Frame&) = delete;
+  Frame& operator=(const Frame&) = delete;
+
+  // At integer buffer `scale`; kept as it was when it cannot be had.
+  void SetScale(int scale);
+  void SetActive(bool active);
+  // Shows the bar's last picture once the compositor lets a buffer go.
+  void Present();
+
+  // InputSink: the bar's own surface's input.
+  void PointerEntered() override;
+  void PointerAt(wl_fixed_t x, wl_fixed_t y) override;
+  void PointerLeft() override;
+  void PointerButton(std::uint32_t button, bool pressed, std::uint32_t time) override;
+  void PointerWheel() override {}
+  void KeyPressed(Key, std::int32_t, bool) override {}
+  void KeyReleased(Key) override {}
+  void KeyboardFocus(bool) override {}
+
+ private:
+  Frame(const Connection& connection, Toplevel& window, PointerShapes& shapes, int width,
+        std::string_view title, std::function<void()> close);
+  bool MakeBuffers(int scale);
+  void Apply(drawn::BarChange change);
+
+  wl_shm* shm_;
+  Seat& seat_;
+  Toplevel& window_;
+  PointerShapes& shapes_;
+  const int width_;  // logical pixels
+  const std::string_view title_;
+  std::function<void()> close_;
+  int scale_ = 1;
+  bool active_ = false;
+  drawn::TitleBar bar_;
+  Owned<cairo_font_face_t> font_;
+  double textPixels_ = 0;
+  std::array<std::unique_ptr<ShmBuffer>, 2> buffers_;
+  bool dirty_ = true;  // the picture shown lags the bar
+  // The pointer in the bar's device pixels, while it is over it.
+  int x_ = -1, y_ = -1;
+  Owned<wl_surface> surface_;
+  Owned<wl_subsurface> subsurface_;
+};
+
+}  // namespace veskaro::wayland
