@@ -55,6 +55,8 @@ class FloorWindow {
   // On the compositor of WAYLAND_DISPLAY; with `seat`, the seat's too.
   explicit FloorWindow(bool seat);
 
+  wl_compositor* compositor() const noexcept { return compositor_.get(); }
+  xdg_toplevel* toplevel() const noexcept { return toplevel_.get(); }
   wl_surface* surface() const noexcept { return surface_.get(); }
   wl_shm* shm() const noexcept { return shm_.get(); }
   wl_seat* seat() const noexcept { return seat_.get(); }

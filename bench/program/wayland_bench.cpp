@@ -129,6 +129,12 @@ void MemoryRows(Session& s, const Command& program, const Command& floor) {
   const double ratio = static_cast<double>(m.bytes) / static_cast<double>(f.bytes);
   PrintRow("Wayland: resident set at idle", MiB(m.bytes), MiB(f.bytes),
            Fixed(ratio, 2, "x"), "<= 1.05 x floor", ratio <= 1.05);
+  Command dressedFloor = floor;
+  dressedFloor.push_back("dressed");
+  const Resident d = IdleResidentSet(s, dressedFloor);
+  const double dressedRatio = static_cast<double>(m.bytes) / static_cast<double>(d.bytes);
+  PrintRow("  the same, floor carrying title and pointers", MiB(m.bytes), MiB(d.bytes),
+           Fixed(dressedRatio, 2, "x"), "<= 1.05 x floor", dressedRatio <= 1.05);
   PrintRow("  the same, against the fixed goal", MiB(m.bytes), "-", "-", "< 6 MB",
            m.bytes < 6'000'000);
   PrintRow(
