@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "child.h"
@@ -15,22 +14,6 @@
 namespace veskaro::bench {
 
 namespace {
-
-// User and system CPU of a process so far, in milliseconds; 0 without one.
-double CpuMs(pid_t pid) {
-  if (pid <= 0) return 0;
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string field;
-  // The command name may hold spaces: skip to the ")" that ends it.
-  while (stat >> field && field.back() != ')') {
-  }
-  double utime = 0, stime = 0;
-  for (int i = 3; i <= 15 && stat >> field; ++i) {
-    if (i == 14) utime = std::stod(field);
-    if (i == 15) stime = std::stod(field);
-  }
-  return (utime + stime) * 1000 / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
 
 // Set by run.sh: the server's own CPU is the figure that shows what a
 // client costs it.

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/child_process.h"
@@ -16,9 +17,10 @@ namespace veskaro::bench {
 // leaves a window behind.
 class Child {
  public:
-  // Starts `argv` (a path, not a name to look up) with the current environment.
-  explicit Child(const std::vector<std::string>& argv)
-      : process_(e2e::Launch{.argv = argv, .environment = {}}) {}
+  // Starts `argv` (a path, not a name to look up) with the current
+  // environment, changed by `environment`.
+  explicit Child(const std::vector<std::string>& argv, e2e::Environment environment = {})
+      : process_(e2e::Launch{.argv = argv, .environment = std::move(environment)}) {}
 
   pid_t pid() const noexcept { return process_.pid(); }
   // SIGTERM, then SIGKILL if it is still there after `graceMs`; waits for it.
@@ -29,5 +31,8 @@ class Child {
 };
 
 using e2e::StatusBytes;
+
+// User and system CPU of a process so far, in milliseconds; 0 without one.
+double CpuMs(pid_t pid);
 
 }  // namespace veskaro::bench

@@ -3,7 +3,9 @@
 # figure beside its floor or goal: start-up against a minimal Xlib program,
 # input absorption against a client that only reads the moves, playback
 # pacing against a client that draws on its own 15 ms clock, memory at idle and after 10^6 recorded segments, the recorder alone
-# (the Google Benchmark of bench/), and, if build/win32/veskaro.exe exists,
+# (the Google Benchmark of bench/), the Wayland program's start-up, memory
+# and input absorption on a headless sway against minimal Wayland clients,
+# and, if build/win32/veskaro.exe exists,
 # start-up and pacing of the Windows program under Wine, each beside a Win32
 # floor run under the same Wine. Medians of several
 # runs (VESKARO_BENCH_RUNS, default 5), since the machine is shared. Prints
@@ -14,7 +16,7 @@ cd "$(dirname "$0")/../.."
 . tools/packages.sh
 # shellcheck disable=SC2086
 veskaro_require $VESKARO_BUILD_PACKAGES $VESKARO_RUN_PACKAGES xvfb x11-xserver-utils \
-  libxdamage-dev
+  libxdamage-dev sway wtype grim
 
 # The tests are configured, not built: the benchmark drives the program with
 # their support library.
@@ -24,6 +26,13 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$build" --target veskaro veskaro_program_bench veskaro_floor_start \
   veskaro_floor_input veskaro_floor_pacing veskaro_recorder_bench >/dev/null
 bench=$build/bench/program/veskaro_program_bench
+# Only a build with the Wayland backend has them.
+wayland_bench=
+if cmake --build "$build" --target help | grep '^veskaro_wayland_bench:' >/dev/null; then
+  cmake --build "$build" --target veskaro_wayland_bench veskaro_floor_start_wayland \
+    veskaro_floor_input_wayland >/dev/null
+  wayland_bench=$build/bench/program/veskaro_wayland_bench
+fi
 
 tmp=$(mktemp -d)
 servers=()
@@ -73,6 +82,11 @@ floors=$build/bench/program
 start_xvfb linux192 2048x1536
 echo "Xft.dpi: 192" | xrdb -nocpp -load -
 "$bench" linux-scaled 192 "$build/veskaro" "$floors/veskaro_floor_start"
+# On a sway of its own, which it starts.
+if [ -n "$wayland_bench" ]; then
+  "$wayland_bench" "$build/veskaro" "$floors/veskaro_floor_start_wayland" \
+    "$floors/veskaro_floor_input_wayland"
+fi
 recorder_rows
 
 if [ -f build/win32/veskaro.exe ] && [ -x /usr/lib/wine/wine64 ] &&
@@ -96,5 +110,7 @@ echo
 echo "Medians of ${VESKARO_BENCH_RUNS:-5} runs (pacing: of half as many; its shortest and"
 echo "longest gaps are those of all its runs). Pacing is seen from a second X client"
 echo "through the DAMAGE extension, in the X server's own milliseconds: when the server"
-echo "drew each replayed piece. The goals hold for an idle machine; load average"
+echo "drew each replayed piece. Wayland start-up ends when sway maps the window (its"
+echo "first buffer), as sway's IPC tells; absorption ends when grim sees the mark."
+echo "The goals hold for an idle machine; load average"
 echo "before: $load_before, after: $(cut -d' ' -f1-3 /proc/loadavg)."

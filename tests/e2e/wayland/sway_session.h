@@ -29,6 +29,8 @@ class SwaySession {
   // What a client needs to find this compositor.
   Environment ClientEnvironment() const;
   const std::string& socketName() const { return socketName_; }
+  const std::filesystem::path& ipcSocket() const { return ipc_; }
+  pid_t pid() const { return sway_->pid(); }
   VirtualPointer& pointer() { return *pointer_; }
 
   // A sway command; whether it succeeded.

@@ -59,15 +59,19 @@ VirtualPointer::~VirtualPointer() {
   wl_display_disconnect(display_);
 }
 
-// In halves of a pixel, so that the point lands on the pixel's centre.
 void VirtualPointer::MoveTo(int x, int y) {
+  SendMoveTo(x, y);
+  Sync();
+}
+
+// In halves of a pixel, so that the point lands on the pixel's centre.
+void VirtualPointer::SendMoveTo(int x, int y) {
   const auto w = static_cast<std::uint32_t>(width_),
              h = static_cast<std::uint32_t>(height_);
   zwlr_virtual_pointer_v1_motion_absolute(
       pointer_, ++time_, static_cast<std::uint32_t>(2 * x + 1),
       static_cast<std::uint32_t>(2 * y + 1), 2 * w, 2 * h);
   zwlr_virtual_pointer_v1_frame(pointer_);
-  Sync();
 }
 
 void VirtualPointer::Press() { Button(true); }

@@ -24,6 +24,11 @@ class VirtualPointer {
 
   // To the centre of the layout's pixel (x, y).
   void MoveTo(int x, int y);
+  // The same, only sent: for a flood, whose sender calls Sync() every few
+  // hundred moves, before the socket's buffer could fill.
+  void SendMoveTo(int x, int y);
+  // Returns once the compositor has taken everything sent.
+  void Sync();
   void Press();
   void Release();
   void Click();
@@ -33,7 +38,6 @@ class VirtualPointer {
 
  private:
   void Button(bool pressed);
-  void Sync();
 
   struct Globals;
   int width_, height_;
