@@ -83,8 +83,8 @@ class BoxWindow final : public InputSink, public EventSink {
     }
   }
   void PointerWheel() override {}
-  void KeyPressed(Key key, std::int32_t, bool) override { box_.OnKey(key); }
-  void KeyReleased(Key) override {}
+  void KeyPressed(const KeyInput& key) override { box_.OnKey(key.key); }
+  void KeyReleased(const KeyInput&) override {}
   void KeyboardFocus(bool) override {}
 
   // EventSink

@@ -2,13 +2,16 @@
 #include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "ui/posix/posix_clock.h"
 #include "ui/posix/posix_scheduled_timer.h"
 #include "ui/timer.h"
+#include "ui/wayland/wayland_accessible.h"
 #include "ui/wayland/wayland_connection.h"
 #include "ui/wayland/wayland_event_loop.h"
 #include "ui/wayland/wayland_fatal_box.h"
@@ -57,12 +60,17 @@ class WaylandPlatform final : public Platform, public EventSink {
   }
   void ReleaseWindowRecords() noexcept override {
     if (!form_) return;
+    if (accessibility_) accessibility_->Detach();
+    connection_->input().Attach(nullptr, nullptr);
+    accessibleInput_.reset();
+    accessibleForm_.reset();
     if (events_ != nullptr) events_->Raise(ControlId::MainWindow, Event::WillBeDestroyed);
     timer_.OnWindowDestroyed();
     form_.reset();
   }
   void ReleaseResources() noexcept override {
     ReleaseWindowRecords();
+    accessibility_.reset();
     connection_.reset();
     // Cairo's font caches hold fontconfig's patterns, and fontconfig keeps
     // the configuration it loaded for them: nothing uses either now.
@@ -93,6 +101,26 @@ class WaylandPlatform final : public Platform, public EventSink {
     if (form_) form_->Present();
     if (form_ && form_->closed()) Close();
   }
+  // Accessibility comes a while after the window's first picture, so that
+  // neither start-up nor the activation that follows it waits for the
+  // libraries to load, and it is asked only once.
+  void Settle() override {
+    if (!form_) return;
+    if (shownAt_ < 0 && form_->window().shown()) shownAt_ = MonotonicNow();
+    if (AccessibilityDueIn() == 0) {
+      accessibilityAsked_ = true;
+      StartAccessibility();
+    }
+    if (accessibility_) accessibility_->Show();
+  }
+  void AddWaits(std::vector<pollfd>& fds, std::int64_t& limit) override {
+    if (accessibility_) accessibility_->AddWaits(fds, limit);
+    const std::int64_t due = AccessibilityDueIn();
+    if (due >= 0 && (limit < 0 || due < limit)) limit = due;
+  }
+  void AfterWait(std::span<const pollfd> fds) override {
+    if (accessibility_ && events_ != nullptr) accessibility_->AfterWait(fds, *events_);
+  }
   // As the X11 program leaves on a lost server: one line, and at once,
   // since nothing of the connection can be released cleanly now.
   [[noreturn]] void Lost() override {
@@ -104,6 +132,22 @@ class WaylandPlatform final : public Platform, public EventSink {
   }
 
  private:
+  // Assistive technologies hear the keys before the form, through the seat.
+  void StartAccessibility() {
+    if (!DesktopWantsAccessibility()) return;
+    accessibleForm_ = std::make_unique<AccessibleForm>(*form_);
+    accessibility_ = accessible::Accessibility::Start(*accessibleForm_);
+    if (!accessibility_) return;
+    Seat& seat = connection_->input();
+    accessibleInput_ =
+        std::make_unique<AccessibleInput>(*form_, seat.keyboard(), *accessibility_);
+    seat.Attach(form_->window().surface(), accessibleInput_.get());
+  }
+  // Nanoseconds until accessibility is to be asked for; -1 when not (yet).
+  std::int64_t AccessibilityDueIn() const {
+    if (accessibilityAsked_ || shownAt_ < 0) return -1;
+    return std::max<std::int64_t>(shownAt_ + kAccessibilityDelay - MonotonicNow(), 0);
+  }
   // Closing destroys the window, and with the last window the loop ends.
   void Close() {
     ReleaseWindowRecords();
@@ -116,6 +160,13 @@ class WaylandPlatform final : public Platform, public EventSink {
   std::unique_ptr<Form> form_;
   EventDispatcher* events_ = nullptr;
   bool finished_ = false;
+  static constexpr std::int64_t kAccessibilityDelay = 100'000'000;  // ns
+  std::int64_t shownAt_ = -1;
+  bool accessibilityAsked_ = false;
+  // Last, so that they go first: the module's callbacks use the form.
+  std::unique_ptr<AccessibleForm> accessibleForm_;
+  std::unique_ptr<accessible::Accessibility> accessibility_;
+  std::unique_ptr<AccessibleInput> accessibleInput_;
 };
 
 }  // namespace

@@ -74,14 +74,15 @@ const wl_keyboard_listener Seat::kKeyboardListener = {
           seat.keyboardOn_ = nullptr;
         },
     .key =
-        [](void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t code,
-           std::uint32_t state) {
+        [](void* data, wl_keyboard*, std::uint32_t, std::uint32_t time,
+           std::uint32_t code, std::uint32_t state) {
           Seat& seat = Of(data);
           InputSink* sink = seat.Over(seat.keyboardOn_);
           if (sink == nullptr) return;
-          const Key key = seat.keyboard_.KeyOf(code);
+          const Keyboard& k = seat.keyboard_;
+          const KeyInput key{k.KeyOf(code), k.modifiers(), k.Types(code), code, time};
           if (state == WL_KEYBOARD_KEY_STATE_PRESSED) {
-            sink->KeyPressed(key, seat.keyboard_.modifiers(), seat.keyboard_.Types(code));
+            sink->KeyPressed(key);
           } else {
             sink->KeyReleased(key);
           }

@@ -8,6 +8,16 @@
 
 namespace veskaro::wayland {
 
+// A key as the seat reports it: what the program makes of it, and what
+// those who hear keys before it need besides.
+struct KeyInput {
+  Key key;
+  std::int32_t modifiers;  // KeyState bits
+  bool types;              // it types a character
+  std::uint32_t code;      // evdev's
+  std::uint32_t time;      // the compositor's milliseconds
+};
+
 // Where the seat hands its input, for the main window's surface only.
 // Pointer positions are the surface's logical pixels with fractions,
 // in 256ths (wl_fixed_t).
@@ -19,9 +29,8 @@ class InputSink {
   virtual void PointerLeft() = 0;
   virtual void PointerButton(std::uint32_t button, bool pressed, std::uint32_t time) = 0;
   virtual void PointerWheel() = 0;
-  // `types`: the key types a character.
-  virtual void KeyPressed(Key key, std::int32_t modifiers, bool types) = 0;
-  virtual void KeyReleased(Key key) = 0;
+  virtual void KeyPressed(const KeyInput& key) = 0;
+  virtual void KeyReleased(const KeyInput& key) = 0;
   virtual void KeyboardFocus(bool focused) = 0;
 
  protected:
@@ -43,6 +52,7 @@ class Seat {
   bool SetCursor(wl_surface* picture, int hotX, int hotY) noexcept;
   // Keyboard modifiers for the pointer's events.
   std::int32_t modifiers() const { return keyboard_.modifiers(); }
+  const Keyboard& keyboard() const noexcept { return keyboard_; }
 
  private:
   void OnCapabilities(std::uint32_t capabilities);

@@ -15,7 +15,15 @@ const xdg_surface_listener Toplevel::kSurfaceListener = {
 // The size is fixed: a suggested one changes nothing, and a tiling
 // compositor gets the content at its declared size, top-left.
 const xdg_toplevel_listener Toplevel::kToplevelListener = {
-    .configure = [](void*, xdg_toplevel*, std::int32_t, std::int32_t, wl_array*) {},
+    .configure =
+        [](void* data, xdg_toplevel*, std::int32_t, std::int32_t, wl_array* states) {
+          auto* self = static_cast<Toplevel*>(data);
+          self->pendingActivated_ = false;
+          const auto* state = static_cast<const std::uint32_t*>(states->data);
+          for (std::size_t i = 0; i < states->size / sizeof *state; ++i) {
+            if (state[i] == XDG_TOPLEVEL_STATE_ACTIVATED) self->pendingActivated_ = true;
+          }
+        },
     .close = [](void* data,
                 xdg_toplevel*) { static_cast<Toplevel*>(data)->closeRequested_ = true; },
     .configure_bounds = [](void*, xdg_toplevel*, std::int32_t, std::int32_t) {},
@@ -113,6 +121,7 @@ void Toplevel::Map() { wl_surface_commit(surface()); }
 void Toplevel::OnConfigure(std::uint32_t serial) {
   xdg_surface_ack_configure(xdgSurface_.get(), serial);
   configured_ = true;
+  activated_ = pendingActivated_;
   Present();
 }
 
@@ -150,6 +159,7 @@ void Toplevel::Present() {
   wl_callback_add_listener(frame_.get(), &kFrameListener, this);
   wl_surface_commit(surface());
   slot->buffer->MarkHeld();
+  shown_ = true;
 }
 
 }  // namespace veskaro::wayland

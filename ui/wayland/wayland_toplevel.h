@@ -42,6 +42,11 @@ class Toplevel {
   // old one stretched to it; false (and the old kept) when it cannot be had.
   bool Rescale(const Rect& size, int scale);
   bool closeRequested() const noexcept { return closeRequested_; }
+  // The compositor shows the window as its active one, as of the last
+  // configure.
+  bool activated() const noexcept { return activated_; }
+  // A picture of it has gone to the compositor.
+  bool shown() const noexcept { return shown_; }
 
  private:
   explicit Toplevel(const Outputs& outputs) : outputs_(outputs) {}
@@ -70,6 +75,8 @@ class Toplevel {
   Damage unsent_;  // what changed since the last commit
   bool configured_ = false;
   bool closeRequested_ = false;
+  bool activated_ = false, pendingActivated_ = false;
+  bool shown_ = false;
 };
 
 }  // namespace veskaro::wayland
