@@ -21,6 +21,8 @@ class Outputs {
   void Remove(std::uint32_t name);
   // 1 for an output it does not know.
   int ScaleOf(const wl_output* output) const noexcept;
+  // The largest scale of them all; 1 without any.
+  int LargestScale() const noexcept;
 
  private:
   struct Output {

@@ -55,8 +55,7 @@ class WaylandPlatform final : public Platform, public EventSink {
   void ShowFatalBox(std::string_view caption, std::string_view text) override {
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
-    RunFatalBox(*connection_, form_ ? &form_->window() : nullptr, Scale{}, caption, text,
-                *this);
+    RunFatalBox(*connection_, form_ ? &form_->window() : nullptr, caption, text, *this);
   }
   void ReleaseWindowRecords() noexcept override {
     if (!form_) return;

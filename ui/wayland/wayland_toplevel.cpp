@@ -51,8 +51,8 @@ const wl_surface_listener Toplevel::kOutputListener = {
 };
 
 std::unique_ptr<Toplevel> Toplevel::Create(const Connection& connection, Rect size,
-                                           std::string_view title,
-                                           std::string_view appId) {
+                                           std::string_view title, std::string_view appId,
+                                           int scale) {
   std::unique_ptr<Toplevel> t(new Toplevel(connection.outputs()));
   t->shm_ = connection.shm();
   t->scene_.reset(
@@ -67,9 +67,10 @@ std::unique_ptr<Toplevel> Toplevel::Create(const Connection& connection, Rect si
   xdg_toplevel_add_listener(t->toplevel_.get(), &kToplevelListener, t.get());
   xdg_toplevel_set_title(t->toplevel_.get(), std::string(title).c_str());
   xdg_toplevel_set_app_id(t->toplevel_.get(), std::string(appId).c_str());
-  // Equal bounds: neither resized nor maximised.
-  xdg_toplevel_set_min_size(t->toplevel_.get(), size.width, size.height);
-  xdg_toplevel_set_max_size(t->toplevel_.get(), size.width, size.height);
+  // Equal bounds, in the surface's pixels: neither resized nor maximised.
+  xdg_toplevel_set_min_size(t->toplevel_.get(), size.width / scale, size.height / scale);
+  xdg_toplevel_set_max_size(t->toplevel_.get(), size.width / scale, size.height / scale);
+  if (scale != 1) wl_surface_set_buffer_scale(t->surface(), scale);
   return t;
 }
 

@@ -18,9 +18,11 @@ namespace veskaro::wayland {
 // frame at a time.
 class Toplevel {
  public:
-  // Null when the buffers cannot be had.
+  // Null when the buffers cannot be had. `size` is in device pixels, at
+  // buffer scale `scale`, which divides it.
   static std::unique_ptr<Toplevel> Create(const Connection& connection, Rect size,
-                                          std::string_view title, std::string_view appId);
+                                          std::string_view title, std::string_view appId,
+                                          int scale = 1);
 
   cairo_surface_t* scene() const noexcept { return scene_.get(); }
   wl_surface* surface() const noexcept { return surface_.get(); }
