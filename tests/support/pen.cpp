@@ -95,7 +95,9 @@ bool Pen::FenceWhile(const std::function<bool()>& holds) {
         },
         kFenceTry);
     if (broken) return false;
-    if (Black(spot)) return true;
+    // What came before the dot shows with it at the latest: a change that
+    // came with it in one frame, after the last look, is seen here.
+    if (Black(spot)) return holds();
   }
   throw std::runtime_error("the canvas took no click for the whole fence strip");
 }

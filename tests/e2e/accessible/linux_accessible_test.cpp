@@ -481,15 +481,22 @@ TEST_P(EachBackendTest, KeysReachAScreenReaderBeforeTheProgramActs) {
   StartAccessible();
   tree_.AwaitStartAnnounced();
   KeyListener listener;
-  run_->Press(Keys::Tab);
-  run_->Press(Keys::ShiftTab);
-  run_->Press(Keys::Space);
+  // Each key once the one before has acted: on Wayland each comes from a
+  // keyboard of its own, which the compositor need not take in turn.
   const std::vector<AtspiClient::Seen> moves{{kFocused, "clear", 0},
                                              {kFocused, "play", 1},
                                              {kFocused, "play", 0},
                                              {kFocused, "clear", 1}};
+  run_->Press(Keys::Tab);
+  ASSERT_EQ(tree_.Events(kFocused, 2).size(), 2u) << "the program did not act on Tab";
+  run_->Press(Keys::ShiftTab);
   EXPECT_EQ(tree_.Events(kFocused, moves.size()), moves)
       << "the program did not act on the keys";
+  run_->Press(Keys::Space);
+  ASSERT_TRUE(WaitUntil([&] {
+    const std::vector<std::string> releases = listener.Heard("release");
+    return !releases.empty() && releases.back() == Key(XK_space, "space");
+  }));
   EndWithEsc();
   EXPECT_EQ(listener.Heard("press"), GetParam().presses);
   // The window goes with Esc's press; its release finds no window.
@@ -504,6 +511,10 @@ TEST_P(EachBackendTest, AConsumedKeyIsNotActedOn) {
   run_->pen().Stroke(Zigzag());
   const Image drawn = run_->CaptureCanvas();
   run_->Press(Keys::Space);  // on "clear", which has the focus
+  // The program hands each key on before it acts on it: once the release
+  // is heard, both are in hand, ahead of any later input, also on Wayland,
+  // where the keyboard and the pointer are clients of their own.
+  ASSERT_TRUE(WaitUntil([&] { return !listener.Heard("release").empty(); }));
   ExpectClickedOnCanvas(drawn, Clicked::Nothing);
   EXPECT_EQ(listener.Heard("press"), std::vector<std::string>{Key(XK_space, "space")});
   run_->Press(Keys::Tab);
