@@ -4,14 +4,10 @@
 #include <memory>
 #include <vector>
 
+#include "ui/wayland/wayland_compositor_values.h"
 #include "ui/wayland/wayland_handles.h"
 
 namespace veskaro::wayland {
-
-// An output's scale as the program takes it: an absurd one counts as 1.
-constexpr int UsableScale(std::int32_t scale) {
-  return scale >= 1 && scale <= 10 ? scale : 1;
-}
 
 // The compositor's outputs and the integer scale of each, as they come
 // and go.

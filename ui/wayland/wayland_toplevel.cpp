@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+
+#include "ui/drawn/shades.h"
+#include "ui/wayland/wayland_compositor_values.h"
 
 namespace veskaro::wayland {
 
@@ -12,12 +16,15 @@ const xdg_surface_listener Toplevel::kSurfaceListener = {
         },
 };
 
-// The size is fixed: a suggested one changes nothing, and a tiling
-// compositor gets the content at its declared size, top-left.
+// The content keeps its declared size: a tiling compositor gets it at the
+// top left of the size it asks for.
 const xdg_toplevel_listener Toplevel::kToplevelListener = {
     .configure =
-        [](void* data, xdg_toplevel*, std::int32_t, std::int32_t, wl_array* states) {
+        [](void* data, xdg_toplevel*, std::int32_t width, std::int32_t height,
+           wl_array* states) {
           auto* self = static_cast<Toplevel*>(data);
+          self->configured_[0] = width;
+          self->configured_[1] = height;
           self->pendingActivated_ = false;
           const auto* state = static_cast<const std::uint32_t*>(states->data);
           for (std::size_t i = 0; i < states->size / sizeof *state; ++i) {
@@ -55,10 +62,11 @@ std::unique_ptr<Toplevel> Toplevel::Create(const Connection& connection, Rect si
                                            int scale) {
   std::unique_ptr<Toplevel> t(new Toplevel(connection.outputs()));
   t->shm_ = connection.shm();
+  t->scale_ = scale;
   t->scene_.reset(
       cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.width, size.height));
   if (cairo_surface_status(t->scene_.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
-  if (!t->MakeBuffers(connection.shm(), size)) return nullptr;
+  if (!t->MakeBuffers(size)) return nullptr;
   t->surface_.reset(wl_compositor_create_surface(connection.compositor()));
   wl_surface_add_listener(t->surface(), &kOutputListener, t.get());
   t->xdgSurface_.reset(xdg_wm_base_get_xdg_surface(connection.wmBase(), t->surface()));
@@ -74,14 +82,29 @@ std::unique_ptr<Toplevel> Toplevel::Create(const Connection& connection, Rect si
   return t;
 }
 
-bool Toplevel::MakeBuffers(wl_shm* shm, const Rect& size) {
+Rect Toplevel::Wanted() const noexcept {
+  const int width = cairo_image_surface_get_width(scene()) / scale_;
+  const int height = cairo_image_surface_get_height(scene()) / scale_;
+  return {0, 0, UsableSide(configured_[0], width, scale_) * scale_,
+          UsableSide(configured_[1], height, scale_) * scale_};
+}
+
+bool Toplevel::MakeBuffers(const Rect& size) {
+  const Rect scene{0, 0, cairo_image_surface_get_width(scene_.get()),
+                   cairo_image_surface_get_height(scene_.get())};
   std::array<Slot, 2> slots;
   for (Slot& slot : slots) {
-    slot.buffer = ShmBuffer::Create(shm, size.width, size.height);
+    slot.buffer = ShmBuffer::Create(shm_, size.width, size.height);
     if (!slot.buffer) return false;
-    slot.stale.Add(size);
+    const Owned<cairo_t> cr(cairo_create(slot.buffer->surface()));
+    constexpr drawn::Rgb kFace = drawn::shade::kFace;
+    cairo_set_source_rgb(cr.get(), ((kFace >> 16) & 0xFF) / 255.0,
+                         ((kFace >> 8) & 0xFF) / 255.0, (kFace & 0xFF) / 255.0);
+    cairo_paint(cr.get());
+    slot.stale.Add(scene);
   }
   slots_ = std::move(slots);
+  size_ = size;
   unsent_.Add(size);
   return true;
 }
@@ -96,7 +119,6 @@ bool Toplevel::Rescale(const Rect& size, int scale) {
   Owned<cairo_surface_t> scene(
       cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.width, size.height));
   if (cairo_surface_status(scene.get()) != CAIRO_STATUS_SUCCESS) return false;
-  if (!MakeBuffers(shm_, size)) return false;
   // Nearest pixels: the stretched drawing stays unblended.
   const Owned<cairo_t> cr(cairo_create(scene.get()));
   cairo_scale(
@@ -107,7 +129,13 @@ bool Toplevel::Rescale(const Rect& size, int scale) {
   cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_NEAREST);
   cairo_paint(cr.get());
   cairo_surface_flush(scene.get());
-  scene_ = std::move(scene);
+  std::swap(scene_, scene);
+  const int oldScale = std::exchange(scale_, scale);
+  if (!MakeBuffers(Wanted())) {
+    std::swap(scene_, scene);
+    scale_ = oldScale;
+    return false;
+  }
   wl_surface_set_buffer_scale(surface(), scale);
   return true;
 }
@@ -121,8 +149,13 @@ void Toplevel::Map() { wl_surface_commit(surface()); }
 
 void Toplevel::OnConfigure(std::uint32_t serial) {
   xdg_surface_ack_configure(xdgSurface_.get(), serial);
-  configured_ = true;
+  mapped_ = true;
   activated_ = pendingActivated_;
+  // Buffers that cannot be had leave the window as it was.
+  if (const Rect wanted = Wanted();
+      wanted.width != size_.width || wanted.height != size_.height) {
+    MakeBuffers(wanted);
+  }
   Present();
 }
 
@@ -138,7 +171,7 @@ void Toplevel::Copy(ShmBuffer& buffer, const Rect& box) {
 // Quirk: a buffer the compositor still holds may be on screen this moment;
 // with both held, the release of one brings the next call here.
 void Toplevel::Present() {
-  if (!configured_ || frame_ || !unsent_.box()) return;
+  if (!mapped_ || frame_ || !unsent_.box()) return;
   Slot* slot = nullptr;
   for (Slot& s : slots_) {
     if (!s.buffer->held()) slot = &s;

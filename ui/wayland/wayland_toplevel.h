@@ -15,7 +15,9 @@ namespace veskaro::wayland {
 // The main window: a surface with the xdg_toplevel role, whose whole
 // picture (the scene) the program keeps at device resolution and draws into,
 // and two buffers that take the scene's changes to the compositor, one
-// frame at a time.
+// frame at a time. A larger size the compositor configures (a tiling one)
+// makes the buffers larger, the scene at their top left and the face of the
+// window beyond it.
 class Toplevel {
  public:
   // Null when the buffers cannot be had. `size` is in device pixels, at
@@ -43,6 +45,8 @@ class Toplevel {
   // A scene of `size` device pixels at buffer scale `scale`, holding the
   // old one stretched to it; false (and the old kept) when it cannot be had.
   bool Rescale(const Rect& size, int scale);
+  // The buffers' size, device pixels.
+  const Rect& size() const noexcept { return size_; }
   bool closeRequested() const noexcept { return closeRequested_; }
   // The compositor shows the window as its active one, as of the last
   // configure.
@@ -52,7 +56,11 @@ class Toplevel {
 
  private:
   explicit Toplevel(const Outputs& outputs) : outputs_(outputs) {}
-  bool MakeBuffers(wl_shm* shm, const Rect& size);
+  // The buffers' size for the size configured last, at the scene's.
+  Rect Wanted() const noexcept;
+  // Buffers of `size`, the face beyond the scene; false (and the old kept)
+  // when they cannot be had.
+  bool MakeBuffers(const Rect& size);
   void Copy(ShmBuffer& buffer, const Rect& box);
   void OnConfigure(std::uint32_t serial);
 
@@ -63,6 +71,9 @@ class Toplevel {
 
   const Outputs& outputs_;
   wl_shm* shm_ = nullptr;
+  int scale_ = 1;
+  Rect size_{};                       // the buffers', device pixels
+  std::int32_t configured_[2]{};      // the size asked for last, logical pixels
   std::vector<const wl_output*> on_;  // the outputs the window is on
   Owned<cairo_surface_t> scene_;
   Owned<wl_surface> surface_;
@@ -74,8 +85,8 @@ class Toplevel {
     Damage stale;  // what this buffer lacks of the scene
   };
   std::array<Slot, 2> slots_;
-  Damage unsent_;  // what changed since the last commit
-  bool configured_ = false;
+  Damage unsent_;        // what changed since the last commit
+  bool mapped_ = false;  // configured at least once
   bool closeRequested_ = false;
   bool activated_ = false, pendingActivated_ = false;
   bool shown_ = false;
