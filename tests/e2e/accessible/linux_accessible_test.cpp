@@ -344,24 +344,6 @@ TEST_F(AccessibleTest, NothingIsRaisedWhileTheFatalBoxIsUp) {
   s.input().Tap(XK_Return);
 }
 
-TEST_F(AccessibleTest, WithAccessibilityOffNothingOfItIsLoaded) {
-  SetAccessibilityEnabled(false);
-  Start();
-  pen().Fence();  // long after the first paint, when it would have come
-  EXPECT_EQ(Joined(MappedOf(session().program().pid(), kStack)), "");
-  EndWithEsc();
-}
-
-// A screen reader that runs turns it on even where the desktop's switch is off.
-TEST_F(AccessibleTest, ScreenReaderAloneTurnsItOn) {
-  SetAccessibilityEnabled(false);
-  SetAccessibilityEnabled(true, /*screenReader=*/true);
-  Start();
-  const AccessibleObject app = Client().WaitForApplication(session().program().pid());
-  EXPECT_EQ(app.Name(), "Veskaro");
-  EndWithEsc();
-}
-
 // A listener that never answers holds each key only as long as the bridge
 // waits for the answer (half a second); the program then acts on the key as
 // if nobody had consumed it.
@@ -547,6 +529,24 @@ TEST_P(EachBackendTest, NothingIsAnnouncedOnceShutDownBegins) {
     if (r.application == tree_.bus) fromProgram.push_back(r.event);
   }
   EXPECT_EQ(fromProgram, std::vector<AtspiClient::Seen>{});
+}
+
+TEST_P(EachBackendTest, WithAccessibilityOffNothingOfItIsLoaded) {
+  SetAccessibilityEnabled(false);
+  run_ = StartProgram(GetParam().backend, {});
+  run_->pen().Fence();  // after the first paint, when it would have come
+  EXPECT_EQ(Joined(MappedOf(run_->program().pid(), kStack)), "");
+  EndWithEsc();
+}
+
+// A screen reader that runs turns it on even where the desktop's switch is off.
+TEST_P(EachBackendTest, ScreenReaderAloneTurnsItOn) {
+  SetAccessibilityEnabled(false);
+  SetAccessibilityEnabled(true, /*screenReader=*/true);
+  run_ = StartProgram(GetParam().backend, {});
+  const AccessibleObject app = Client().WaitForApplication(run_->program().pid());
+  EXPECT_EQ(app.Name(), "Veskaro");
+  EndWithEsc();
 }
 
 // X's keyboard presses Shift_L before Tab, which it then makes ISO_Left_Tab;
