@@ -53,6 +53,10 @@ void Keyboard::SetModifiers(std::uint32_t depressed, std::uint32_t latched,
 
 Key Keyboard::KeyOf(std::uint32_t code) const { return KeyOfSym(Keysym(code)); }
 
+bool Keyboard::Repeats(std::uint32_t code) const {
+  return keymap_ && xkb_keymap_key_repeats(keymap_.get(), XkbCode(code)) != 0;
+}
+
 std::uint32_t Keyboard::Keysym(std::uint32_t code) const {
   if (!state_) return XKB_KEY_NoSymbol;
   return xkb_state_key_get_one_sym(state_.get(), XkbCode(code));

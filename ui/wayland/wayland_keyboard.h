@@ -20,6 +20,8 @@ class Keyboard {
                     std::uint32_t group);
   // The key of an evdev key code as the program knows keys.
   Key KeyOf(std::uint32_t code) const;
+  // Whether the keymap has the key repeat while it is held.
+  bool Repeats(std::uint32_t code) const;
   // Whether the key types a character now, as X's lookup says.
   bool Types(std::uint32_t code) const { return !Typed(code).empty(); }
   // What the key types now (UTF-8), if anything.

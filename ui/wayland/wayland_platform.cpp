@@ -114,11 +114,16 @@ class WaylandPlatform final : public Platform, public EventSink {
   }
   void AddWaits(std::vector<pollfd>& fds, std::int64_t& limit) override {
     if (accessibility_) accessibility_->AddWaits(fds, limit);
-    const std::int64_t due = AccessibilityDueIn();
-    if (due >= 0 && (limit < 0 || due < limit)) limit = due;
+    const std::int64_t now = MonotonicNow();
+    for (const std::int64_t due :
+         {AccessibilityDueIn(), connection_->input().RepeatDueIn(now)}) {
+      if (due >= 0 && (limit < 0 || due < limit)) limit = due;
+    }
   }
+  // A key held down repeats from here, as the loop's own timer.
   void AfterWait(std::span<const pollfd> fds) override {
     if (accessibility_ && events_ != nullptr) accessibility_->AfterWait(fds, *events_);
+    if (form_ && !form_->closed()) connection_->input().Repeat(MonotonicNow());
   }
   // As the X11 program leaves on a lost server: one line, and at once,
   // since nothing of the connection can be released cleanly now.

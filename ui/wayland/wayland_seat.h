@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "ui/keys.h"
 #include "ui/wayland/wayland_handles.h"
@@ -54,8 +55,17 @@ class Seat {
   std::int32_t modifiers() const { return keyboard_.modifiers(); }
   const Keyboard& keyboard() const noexcept { return keyboard_; }
 
+  // Nanoseconds from `now` (the monotonic clock's) until the key held
+  // down presses again, as the compositor's repeat rate and delay say; -1
+  // when none does.
+  std::int64_t RepeatDueIn(std::int64_t now) const noexcept;
+  // Presses the key held down again, if that is due by `now`: once, however
+  // late, the next one an interval later.
+  void Repeat(std::int64_t now);
+
  private:
   void OnCapabilities(std::uint32_t capabilities);
+  void OnKey(std::uint32_t code, std::uint32_t time, bool pressed);
   // The sink while the device is on the attached surface; else null.
   InputSink* Over(wl_surface* surface) const noexcept {
     return surface != nullptr && surface == surface_ ? sink_ : nullptr;
@@ -72,6 +82,14 @@ class Seat {
   wl_surface* pointerOn_ = nullptr;
   std::uint32_t pointerEntered_ = 0;  // the serial set_cursor needs
   wl_surface* keyboardOn_ = nullptr;
+  // The key that repeats while held: its code, the compositor's time of its
+  // last press, real or repeated, and when the next is due (monotonic ns).
+  struct Held {
+    std::uint32_t code, time;
+    std::int64_t due;
+  };
+  std::optional<Held> held_;
+  std::int32_t repeatRate_ = 0, repeatDelay_ = 0;  // per second, ms; 0: none
   Owned<wl_pointer> pointer_;
   Owned<wl_keyboard> keyboardProxy_;
 };

@@ -549,6 +549,26 @@ TEST_P(EachBackendTest, ScreenReaderAloneTurnsItOn) {
   EndWithEsc();
 }
 
+// Tab held down moves the focus again and again, as the window system's
+// key repeat has it.
+TEST_P(EachBackendTest, TabHeldMovesTheFocusAgainAndAgain) {
+  StartAccessible();
+  tree_.AwaitStartAnnounced();
+  // Longer than the repeat's delay (X's and sway's defaults: 660 and 600 ms)
+  // by several of its intervals (40 ms).
+  run_->HoldTab(std::chrono::milliseconds(1'000));
+  const std::vector<AtspiClient::Seen> moves = tree_.Events(kFocused, 6);
+  ASSERT_GE(moves.size(), 6u) << "Tab moved the focus only once";
+  for (std::size_t i = 0; i < moves.size(); ++i) {
+    SCOPED_TRACE(i);
+    // Lost and gained by turns, from "clear" to "play" and back.
+    const bool onPlay = i % 4 == 1 || i % 4 == 2;
+    EXPECT_EQ(moves[i].source, onPlay ? "play" : "clear");
+    EXPECT_EQ(moves[i].detail1, i % 2 == 0 ? 0 : 1);
+  }
+  EndWithEsc();
+}
+
 // X's keyboard presses Shift_L before Tab, which it then makes ISO_Left_Tab;
 // wtype only sets the modifier, and its keymap gives Tab one level.
 const BackendCase kBackends[] = {

@@ -3,6 +3,7 @@
 #include <X11/keysym.h>
 
 #include <stdexcept>
+#include <thread>
 
 #include "tests/support/session.h"
 #ifdef VESKARO_E2E_WAYLAND
@@ -37,6 +38,11 @@ class X11Run final : public ProgramRun {
       case Keys::Escape:
         return session_.input().Tap(XK_Escape);
     }
+  }
+  void HoldTab(std::chrono::milliseconds held) override {
+    session_.input().KeyDown(XK_Tab);
+    std::this_thread::sleep_for(held);
+    session_.input().KeyUp(XK_Tab);
   }
 
  private:
@@ -83,6 +89,9 @@ class WaylandRun final : public ProgramRun {
       case Keys::Escape:
         return sway_.Keys({"-k", "Escape"});
     }
+  }
+  void HoldTab(std::chrono::milliseconds held) override {
+    sway_.Keys({"-P", "Tab", "-s", std::to_string(held.count()), "-p", "Tab"});
   }
 
  private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,8 @@ class ProgramRun {
   // The client area where AT-SPI's screen coordinates put it.
   virtual Rect ClientOnScreen() = 0;
   virtual void Press(Keys keys) = 0;
+  // Tab held down that long.
+  virtual void HoldTab(std::chrono::milliseconds held) = 0;
 };
 
 // Throws when the main window never shows.
