@@ -45,8 +45,6 @@ class Toplevel {
   // A scene of `size` device pixels at buffer scale `scale`, holding the
   // old one stretched to it; false (and the old kept) when it cannot be had.
   bool Rescale(const Rect& size, int scale);
-  // The buffers' size, device pixels.
-  const Rect& size() const noexcept { return size_; }
   bool closeRequested() const noexcept { return closeRequested_; }
   // The compositor shows the window as its active one, as of the last
   // configure.
