@@ -37,11 +37,7 @@ TEST_F(WaylandProgramTest, StrokeDrawsReplayRedrawsItExactlyAndClearWipes) {
   // 300 pieces at one a tick take four and a half seconds at least: the
   // replay is seen part way before it is seen whole.
   ClickAt(kPlay);
-  ASSERT_TRUE(
-      WaitUntil([&] { return CanvasOf(sway_.Capture()).Differences(drawn) > 0; }));
-  ASSERT_TRUE(WaitUntil([&] {
-    return CanvasOf(sway_.Capture()).Differences(drawn) == 0;
-  })) << "the replay does not end in the drawn picture";
+  ExpectReplayOf(drawn);
   ClickAt(kClear);
   ASSERT_TRUE(WaitUntil([&] { return CanvasOf(sway_.Capture()).All(kWhite); }));
   Close();
@@ -65,11 +61,7 @@ TEST_F(WaylandProgramTest, ForcedSizeKeepsTheContentAtItsDeclaredSizeTopLeft) {
   EXPECT_EQ(tiled.At({0, 0}), kFace);
   EXPECT_EQ(CanvasOf(tiled).Differences(drawn), 0) << "the content moved or changed";
   ClickAt(kPlay);
-  ASSERT_TRUE(
-      WaitUntil([&] { return CanvasOf(sway_.Capture()).Differences(drawn) > 0; }));
-  ASSERT_TRUE(WaitUntil([&] {
-    return CanvasOf(sway_.Capture()).Differences(drawn) == 0;
-  })) << "the replay does not end in the drawn picture";
+  ExpectReplayOf(drawn);
   ASSERT_TRUE(sway_.Command("[app_id=\"^veskaro$\"] floating enable, move position 0 0"));
   ASSERT_TRUE(WaitUntil([&] {
     const Image screen = sway_.Capture();
