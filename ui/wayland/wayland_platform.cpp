@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "ui/linux/accessible/accessible_start.h"
 #include "ui/posix/posix_clock.h"
 #include "ui/posix/posix_scheduled_timer.h"
 #include "ui/timer.h"
@@ -105,18 +106,16 @@ class WaylandPlatform final : public Platform, public EventSink {
   // libraries to load, and it is asked only once.
   void Settle() override {
     if (!form_) return;
-    if (shownAt_ < 0 && form_->window().shown()) shownAt_ = MonotonicNow();
-    if (AccessibilityDueIn() == 0) {
-      accessibilityAsked_ = true;
-      StartAccessibility();
-    }
+    const std::int64_t now = MonotonicNow();
+    if (form_->window().shown()) accessibilityStart_.Painted(now);
+    if (accessibilityStart_.TakeDue(now)) StartAccessibility();
     if (accessibility_) accessibility_->Show();
   }
   void AddWaits(std::vector<pollfd>& fds, std::int64_t& limit) override {
     if (accessibility_) accessibility_->AddWaits(fds, limit);
     const std::int64_t now = MonotonicNow();
     for (const std::int64_t due :
-         {AccessibilityDueIn(), connection_->input().RepeatDueIn(now)}) {
+         {accessibilityStart_.DueIn(now), connection_->input().RepeatDueIn(now)}) {
       if (due >= 0 && (limit < 0 || due < limit)) limit = due;
     }
   }
@@ -147,11 +146,6 @@ class WaylandPlatform final : public Platform, public EventSink {
         std::make_unique<AccessibleInput>(*form_, seat.keyboard(), *accessibility_);
     seat.Attach(form_->window().surface(), accessibleInput_.get());
   }
-  // Nanoseconds until accessibility is to be asked for; -1 when not (yet).
-  std::int64_t AccessibilityDueIn() const {
-    if (accessibilityAsked_ || shownAt_ < 0) return -1;
-    return std::max<std::int64_t>(shownAt_ + kAccessibilityDelay - MonotonicNow(), 0);
-  }
   // Closing destroys the window, and with the last window the loop ends.
   void Close() {
     ReleaseWindowRecords();
@@ -164,9 +158,7 @@ class WaylandPlatform final : public Platform, public EventSink {
   std::unique_ptr<Form> form_;
   EventDispatcher* events_ = nullptr;
   bool finished_ = false;
-  static constexpr std::int64_t kAccessibilityDelay = 100'000'000;  // ns
-  std::int64_t shownAt_ = -1;
-  bool accessibilityAsked_ = false;
+  accessible::StartTime accessibilityStart_;  // from the window's first picture
   // Last, so that they go first: the module's callbacks use the form.
   std::unique_ptr<AccessibleForm> accessibleForm_;
   std::unique_ptr<accessible::Accessibility> accessibility_;
