@@ -42,9 +42,10 @@ class Form final : public InputSink {
   // Closed by the user: the window records are to go.
   bool closed() const noexcept { return closed_; }
   ControlId focused() const noexcept { return focus_.focused(); }
-  // The active window, as the compositor shows it. Quirk: not while it holds
-  // the keyboard, as the focus marks: sway takes the keyboard away and gives
-  // it back whenever a virtual keyboard comes or goes.
+  // The active window, as the compositor's configure says. Quirk: the focus
+  // marks follow the keyboard instead, which sway takes away and gives back
+  // whenever a virtual keyboard comes or goes: a screen reader would hear
+  // the window deactivated and activated at every such turn.
   bool active() const noexcept { return window_->activated(); }
   // The client area, logical pixels.
   const Rect& size() const noexcept { return size_; }
