@@ -1,7 +1,9 @@
 // The program as assistive technologies see it over AT-SPI, in a private
 // desktop session with its accessibility bus: the tree, the buttons' click
-// action, focus and activation events, and a program that goes on whatever
-// the clients or the bus do.
+// action, focus and activation events, the keys a screen reader hears first,
+// and a program that goes on whatever the clients or the bus do. What holds
+// on every backend runs on X11 (Xvfb) and on Wayland (a headless sway) from
+// one table; what only X tells (places on the screen, moves) on X11 alone.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <signal.h>
