@@ -24,10 +24,11 @@ class AccessibleForm final : public accessible::AccessibleWindow {
 // Between the seat and the form while assistive technologies listen: they
 // hear every key first, and a key one of them consumes goes no further;
 // after each input the focus and activation it left are noted, so that
-// every step is announced.
+// every step is announced. A closed window's keys reach nobody, as on X11,
+// where the window is gone by then.
 class AccessibleInput final : public InputSink {
  public:
-  AccessibleInput(InputSink& form, const Keyboard& keyboard,
+  AccessibleInput(Form& form, const Keyboard& keyboard,
                   accessible::Accessibility& accessibility)
       : form_(form), keyboard_(keyboard), accessibility_(accessibility) {}
 
@@ -41,22 +42,22 @@ class AccessibleInput final : public InputSink {
   }
   void PointerWheel() override { After(&InputSink::PointerWheel); }
   void KeyPressed(const KeyInput& key) override {
-    if (!Consumed(key, true)) After(&InputSink::KeyPressed, key);
+    if (!form_.closed() && !Consumed(key, true)) After(&InputSink::KeyPressed, key);
   }
   void KeyReleased(const KeyInput& key) override {
-    if (!Consumed(key, false)) After(&InputSink::KeyReleased, key);
+    if (!form_.closed() && !Consumed(key, false)) After(&InputSink::KeyReleased, key);
   }
   void KeyboardFocus(bool focused) override { After(&InputSink::KeyboardFocus, focused); }
 
  private:
   template <typename... Parameters, typename... Arguments>
   void After(void (InputSink::*handler)(Parameters...), Arguments&&... arguments) {
-    (form_.*handler)(std::forward<Arguments>(arguments)...);
+    (static_cast<InputSink&>(form_).*handler)(std::forward<Arguments>(arguments)...);
     accessibility_.Observe();
   }
   bool Consumed(const KeyInput& key, bool pressed);
 
-  InputSink& form_;
+  Form& form_;
   const Keyboard& keyboard_;
   accessible::Accessibility& accessibility_;
 };

@@ -236,7 +236,9 @@ void Form::OnLeftRelease() {
   if (change.clicked) events_.Raise(slot->id, Event::Clicked);
 }
 
+// A closed window takes no more keys, as on X11, where it is gone by then.
 void Form::KeyPressed(const KeyInput& key) {
+  if (closed_) return;
   const ControlId before = focus_.focused();
   switch (MainWindowKeyAction(description_, key.key, key.modifiers)) {
     case KeyAction::FocusNext:
@@ -267,6 +269,7 @@ void Form::KeyPressed(const KeyInput& key) {
 }
 
 void Form::KeyReleased(const KeyInput& key) {
+  if (closed_) return;
   events_.Raise(focus_.focused(), Event::KeyUp);
   ButtonSlot* focused = Focused();
   if (focused != nullptr && ReleasesFocusedButton(key.key)) {
