@@ -92,7 +92,8 @@ class KeyListener {
     }
   }
 
-  // The keys heard so far as "KEYSYM TEXT", the presses or the releases.
+  // The keys heard so far as "KEYSYM TEXT MODIFIERS", the presses or the
+  // releases.
   std::vector<std::string> Heard(const std::string& kind) const {
     std::vector<std::string> keys;
     for (const std::string& line : Lines()) {
@@ -124,8 +125,10 @@ class KeyListener {
   std::unique_ptr<ChildProcess> process_;
 };
 
-std::string Key(KeySym key, const std::string& text) {
-  return KeyListener::Hex(key) + " " + text;
+// A key as the listener tells it, with X's state mask of the modifiers held
+// (Shift is 1).
+std::string Key(KeySym key, const std::string& text, int modifiers = 0) {
+  return KeyListener::Hex(key) + " " + text + " " + std::to_string(modifiers);
 }
 
 AtspiClient& Client() {
@@ -368,7 +371,7 @@ struct BackendCase {
   const char* name;
   Backend backend;
   // What a screen reader's listener hears of Tab, Shift+Tab, Space and Esc,
-  // as "KEYSYM TEXT": the presses and the releases.
+  // as "KEYSYM TEXT MODIFIERS": the presses and the releases.
   std::vector<std::string> presses, releases;
 };
 
@@ -577,16 +580,16 @@ const BackendCase kBackends[] = {
     {"X11",
      Backend::X11,
      {Key(XK_Tab, "Tab"), Key(XK_Shift_L, "Shift_L"),
-      Key(XK_ISO_Left_Tab, "ISO_Left_Tab"), Key(XK_space, "space"),
+      Key(XK_ISO_Left_Tab, "ISO_Left_Tab", 1), Key(XK_space, "space"),
       Key(XK_Escape, "Escape")},
-     {Key(XK_Tab, "Tab"), Key(XK_ISO_Left_Tab, "ISO_Left_Tab"),
-      Key(XK_Shift_L, "Shift_L"), Key(XK_space, "space")}},
+     {Key(XK_Tab, "Tab"), Key(XK_ISO_Left_Tab, "ISO_Left_Tab", 1),
+      Key(XK_Shift_L, "Shift_L", 1), Key(XK_space, "space")}},
 #ifdef VESKARO_E2E_WAYLAND
     {"Wayland",
      Backend::Wayland,
-     {Key(XK_Tab, "Tab"), Key(XK_Tab, "Tab"), Key(XK_space, "space"),
+     {Key(XK_Tab, "Tab"), Key(XK_Tab, "Tab", 1), Key(XK_space, "space"),
       Key(XK_Escape, "Escape")},
-     {Key(XK_Tab, "Tab"), Key(XK_Tab, "Tab"), Key(XK_space, "space")}},
+     {Key(XK_Tab, "Tab"), Key(XK_Tab, "Tab", 1), Key(XK_space, "space")}},
 #endif
 };
 
