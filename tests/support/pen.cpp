@@ -20,21 +20,35 @@ constexpr int kFenceSpots = 448 / kFenceSpacing;
 // slow answer costs only an extra dot; it decides nothing about the program.
 constexpr std::chrono::milliseconds kFenceTry{300};
 
+class SessionTarget final : public PenTarget {
+ public:
+  explicit SessionTarget(Session& session) : session_(session) {}
+  void MoveTo(Point p) override { session_.input().MoveTo(session_.FromCanvas(p)); }
+  void Press() override { session_.input().Press(); }
+  void Release() override { session_.input().Release(); }
+  bool Black(Point p) override {
+    const Point at = session_.FromCanvas(p);
+    return Capture(session_.x(), {at.x, at.y, 1, 1}).At({0, 0}) == kBlack;
+  }
+
+ private:
+  Session& session_;
+};
+
 }  // namespace
 
-void Pen::MoveTo(Point p) { session_.input().MoveTo(session_.FromCanvas(p)); }
+Pen::Pen(Session& session)
+    : own_(std::make_unique<SessionTarget>(session)), target_(*own_) {}
+Pen::~Pen() = default;
+
+void Pen::MoveTo(Point p) { target_.MoveTo(p); }
 
 void Pen::PressAt(Point p) {
   MoveTo(p);
-  session_.input().Press();
+  target_.Press();
 }
 
-void Pen::Release() { session_.input().Release(); }
-
-bool Pen::Black(Point p) {
-  const Point at = session_.FromCanvas(p);
-  return Capture(session_.x(), {at.x, at.y, 1, 1}).At({0, 0}) == kBlack;
-}
+void Pen::Release() { target_.Release(); }
 
 void Pen::DrawTo(Point p, Point witness) {
   if (Black(witness)) {
@@ -81,7 +95,9 @@ bool Pen::FenceWhile(const std::function<bool()>& holds) {
         },
         kFenceTry);
     if (broken) return false;
-    if (Black(spot)) return true;
+    // What came before the dot shows with it at the latest: a change that
+    // came with it in one frame, after the last look, is seen here.
+    if (Black(spot)) return holds();
   }
   throw std::runtime_error("the canvas took no click for the whole fence strip");
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "tests/support/geometry.h"
@@ -8,10 +9,26 @@
 
 namespace veskaro::e2e {
 
+// Where a pen draws: the pointer over the program's canvas and the canvas's
+// pixels as the screen shows them, in canvas coordinates.
+class PenTarget {
+ public:
+  virtual ~PenTarget() = default;
+  virtual void MoveTo(Point canvas) = 0;
+  virtual void Press() = 0;
+  virtual void Release() = 0;
+  virtual bool Black(Point canvas) = 0;
+};
+
 // Gestures with the left button, in canvas coordinates.
 class Pen {
  public:
-  explicit Pen(Session& session) : session_(session) {}
+  // On the session's X server, through XTEST.
+  explicit Pen(Session& session);
+  explicit Pen(PenTarget& target) : target_(target) {}
+  ~Pen();
+  Pen(const Pen&) = delete;
+  Pen& operator=(const Pen&) = delete;
 
   // The canvas strip where Fence leaves its dots; tests draw above it.
   static constexpr Rect kFenceStrip{0, 322, 448, 14};
@@ -41,9 +58,10 @@ class Pen {
   bool FenceWhile(const std::function<bool()>& holds);
 
  private:
-  bool Black(Point canvas);
+  bool Black(Point canvas) { return target_.Black(canvas); }
 
-  Session& session_;
+  std::unique_ptr<PenTarget> own_;
+  PenTarget& target_;
   int fenceSpots_ = 0;
 };
 

@@ -35,13 +35,14 @@ TEST(FatalBoxTest, SplitsTheTextAtLineFeeds) {
 
 // Whatever the text and the scale: the text beside the sign and inside the
 // box, above the OK button, which is centred at the bottom; never narrower
-// than the least width.
+// than the least width; its size whole multiples of the unit asked for.
 TEST(FatalBoxTest, LayoutHoldsTheTextTheSignAndTheButton) {
   struct Case {
     const char* name;
     std::int64_t dpi;
     Lines lines;
     FontMetrics font;
+    int unit = 1;
   };
   const Lines shortText{"a", "", "b"};
   const Lines longText{"运行时出错!", "", std::string(60, 'x')};
@@ -52,11 +53,20 @@ TEST(FatalBoxTest, LayoutHoldsTheTextTheSignAndTheButton) {
       {"long at 144 DPI", 144, longText, {15, 4, 22}},
       {"many lines", 96, Lines(12, "line"), {10, 3, 15}},
       {"no font", 120, longText, {0, 0, 0}},
+      // Text widths and line heights that leave odd sizes, at buffer scales.
+      {"odd width at 192 DPI, unit 2", 192, Lines{std::string(61, 'x')}, {21, 6, 31}, 2},
+      {"odd height at 192 DPI, unit 2", 192, Lines(7, "line"), {21, 6, 31}, 2},
+      {"odd sizes at 288 DPI, unit 3",
+       288,
+       Lines{std::string(61, 'x'), "a", "b", "c"},
+       {31, 8, 44},
+       3},
+      {"no unit", 96, shortText, {10, 3, 15}, 0},
   };
   for (const Case& c : cases) {
     const Scale scale = Scale::FromDpi(c.dpi);
     const RasterPainter font(1, 1, c.font);
-    const FatalBoxLayout l = LayOutFatalBox(scale, c.lines, font);
+    const FatalBoxLayout l = LayOutFatalBox(scale, c.lines, font, c.unit);
     int widest = 0;
     for (const std::string& line : c.lines)
       widest = std::max(widest, font.TextWidth(line));
@@ -73,6 +83,15 @@ TEST(FatalBoxTest, LayoutHoldsTheTextTheSignAndTheButton) {
     EXPECT_EQ(l.ok.bottom(), l.height - margin) << c.name;
     EXPECT_LE(std::abs(l.ok.left - (l.width - l.ok.right())), 1) << c.name;
     EXPECT_EQ(l.ok.width, scale.ToDevice(80)) << c.name;
+    const int unit = std::max(c.unit, 1);
+    EXPECT_EQ(l.width % unit, 0) << c.name;
+    EXPECT_EQ(l.height % unit, 0) << c.name;
+    // No more than the unit asks: less than a unit more than without one.
+    const FatalBoxLayout plain = LayOutFatalBox(scale, c.lines, font);
+    EXPECT_LT(l.width - plain.width, unit) << c.name;
+    EXPECT_LT(l.height - plain.height, unit) << c.name;
+    EXPECT_GE(l.width, plain.width) << c.name;
+    EXPECT_GE(l.height, plain.height) << c.name;
   }
 }
 

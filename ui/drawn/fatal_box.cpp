@@ -41,18 +41,21 @@ std::vector<std::string> SplitLines(std::string_view text) {
 }
 
 FatalBoxLayout LayOutFatalBox(const Scale& scale, const std::vector<std::string>& lines,
-                              const TextMeasure& font) {
+                              const TextMeasure& font, int unit) {
+  unit = std::max(unit, 1);
+  const auto whole = [unit](int n) { return (n + unit - 1) / unit * unit; };
   const int margin = scale.ToDevice(kMargin), sign = scale.ToDevice(kSign),
             gap = scale.ToDevice(kGap);
   const int okWidth = scale.ToDevice(kOkWidth), okHeight = scale.ToDevice(kOkHeight);
   const FontMetrics metrics = font.Metrics();
   const int lineHeight = metrics.lineHeight > 0 ? metrics.lineHeight
                                                 : scale.ToDevice(kLineHeightWithoutFont);
-  const int width = std::max({margin + sign + gap + WidestLine(font, lines) + margin,
-                              okWidth + 2 * margin, scale.ToDevice(kMinWidth)});
-  const int height = margin +
-                     std::max(sign, lineHeight * static_cast<int>(lines.size())) + gap +
-                     okHeight + margin;
+  const int width =
+      whole(std::max({margin + sign + gap + WidestLine(font, lines) + margin,
+                      okWidth + 2 * margin, scale.ToDevice(kMinWidth)}));
+  const int height =
+      whole(margin + std::max(sign, lineHeight * static_cast<int>(lines.size())) + gap +
+            okHeight + margin);
   return {.width = width,
           .height = height,
           .sign = {margin, margin, sign, sign},

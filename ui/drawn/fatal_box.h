@@ -24,9 +24,11 @@ struct FatalBoxLayout {
 };
 
 // The box for `lines` at `scale`: the stop sign beside the text, the OK
-// button centred below, wide enough for the text and never too narrow.
+// button centred below, wide enough for the text and never too narrow. Its
+// width and height are whole multiples of `unit` (a buffer scale, whose
+// buffers must be), the rest going to the margins on the right and below.
 FatalBoxLayout LayOutFatalBox(const Scale& scale, const std::vector<std::string>& lines,
-                              const TextMeasure& font);
+                              const TextMeasure& font, int unit = 1);
 
 // The fatal-error box: the stop sign, the text and one OK button, which
 // Return, Space, Esc, a click or the close box dismiss.

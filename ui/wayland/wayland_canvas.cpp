@@ -1,7 +1,9 @@
 #include "ui/wayland/wayland_canvas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace veskaro::wayland {
 
@@ -32,16 +34,30 @@ Canvas::Canvas(Toplevel& window, const Scale& scale, const Rect& logical,
   cairo_set_line_width(pen_.get(), scale.ToDevice(settings.penWidth));
 }
 
-// End points are pixels, whose centres lie half a unit inside cairo's grid;
-// a line of no length leaves a dot of the pen's width.
+// End points are pixels, whose centres lie half a unit inside cairo's grid.
+// Quirk: cairo's round cap is half a disc, whose edge at an even pen width
+// runs through pixel centres as the line's own edge does; the dot of a
+// press and the cap of the line drawn from it then disagree on pixels, and
+// a replay, which has no dot of its own, would differ from the drawing.
+// Each end is a whole disc, drawn alike every time; a line of no length is
+// that dot alone.
 void Canvas::DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2,
                       std::int32_t y2) {
   const int dx1 = scale_.ToDevice(x1), dy1 = scale_.ToDevice(y1);
   const int dx2 = scale_.ToDevice(x2), dy2 = scale_.ToDevice(y2);
-  SetColour(pen_.get(), settings_.penColour);
-  cairo_move_to(pen_.get(), dx1 + 0.5, dy1 + 0.5);
-  cairo_line_to(pen_.get(), dx2 + 0.5, dy2 + 0.5);
-  cairo_stroke(pen_.get());
+  cairo_t* pen = pen_.get();
+  SetColour(pen, settings_.penColour);
+  const double radius = cairo_get_line_width(pen) / 2;
+  for (const auto& [x, y] : {std::pair{dx1, dy1}, std::pair{dx2, dy2}}) {
+    cairo_new_sub_path(pen);
+    cairo_arc(pen, x + 0.5, y + 0.5, radius, 0, 2 * M_PI);
+  }
+  cairo_fill(pen);
+  if (dx1 != dx2 || dy1 != dy2) {
+    cairo_move_to(pen, dx1 + 0.5, dy1 + 0.5);
+    cairo_line_to(pen, dx2 + 0.5, dy2 + 0.5);
+    cairo_stroke(pen);
+  }
   const int reach = scale_.ToDevice(settings_.penWidth) / 2 + 2;
   Changed(std::min(dx1, dx2) - reach, std::min(dy1, dy2) - reach,
           std::max(dx1, dx2) + reach + 1, std::max(dy1, dy2) + reach + 1);

@@ -50,7 +50,10 @@ std::unique_ptr<Connection> Connection::Open(std::string& failure) {
   std::unique_ptr<Connection> c(new Connection(std::move(display)));
   c->registry_.reset(wl_display_get_registry(c->display()));
   wl_registry_add_listener(c->registry_.get(), &kRegistryListener, c.get());
-  if (wl_display_roundtrip(c->display()) < 0) {
+  // The second round trip has the globals bound in the first tell their
+  // state: the outputs their scale, which a fatal box at start needs, and
+  // the seat its devices.
+  if (wl_display_roundtrip(c->display()) < 0 || wl_display_roundtrip(c->display()) < 0) {
     failure = "veskaro: lost the connection to the Wayland compositor \"" +
               DisplayName() + "\"\n";
     return nullptr;

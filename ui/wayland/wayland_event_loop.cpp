@@ -28,27 +28,37 @@ void Flush(wl_display* display, int fd, EventSink& sink) {
   }
 }
 
-// With a read prepared: waits up to `left` ns (-1: no limit) for data and
-// reads it into the queue; whether any came.
-bool ReadEvents(wl_display* display, int fd, std::int64_t left, EventSink& sink) {
+// With a read prepared: waits up to `left` ns (-1: no limit) for data on
+// the connection or the sink's descriptors, and reads the connection's into
+// the queue; whether any came there.
+bool ReadEvents(wl_display* display, int fd, std::int64_t left, EventSink& sink,
+                std::vector<pollfd>& fds) {
+  fds.assign(1, pollfd{fd, POLLIN, 0});
+  sink.AddWaits(fds, left);
   const timespec timeout = TimespecOf(left);
-  pollfd in{fd, POLLIN, 0};
-  if (ppoll(&in, 1, left >= 0 ? &timeout : nullptr, nullptr) <= 0) {
-    wl_display_cancel_read(display);
-    return false;
+  if (ppoll(fds.data(), fds.size(), left >= 0 ? &timeout : nullptr, nullptr) < 0) {
+    for (pollfd& f : fds) f.revents = 0;
   }
+  const bool ready = fds.front().revents != 0;
   // A hang-up shows as readable, and the read then fails.
-  if (wl_display_read_events(display) < 0) sink.Lost();
-  return true;
+  if (!ready)
+    wl_display_cancel_read(display);
+  else if (wl_display_read_events(display) < 0)
+    sink.Lost();
+  sink.AfterWait(fds);
+  return ready;
 }
 
 // One round: the queue, the screen, then data or the timeout.
-bool Round(const Connection& connection, std::int64_t left, EventSink& sink) {
+bool Round(const Connection& connection, std::int64_t left, EventSink& sink,
+           std::vector<pollfd>& fds) {
   wl_display* display = connection.display();
   DispatchQueued(display, sink);
+  // Neither reads the connection: the read prepared stays valid.
   sink.Show();
+  sink.Settle();
   Flush(display, connection.fd(), sink);
-  const bool read = ReadEvents(display, connection.fd(), left, sink);
+  const bool read = ReadEvents(display, connection.fd(), left, sink, fds);
   if (wl_display_dispatch_pending(display) < 0) sink.Lost();
   return read;
 }
@@ -56,16 +66,18 @@ bool Round(const Connection& connection, std::int64_t left, EventSink& sink) {
 }  // namespace
 
 void DrainEvents(const Connection& connection, EventSink& sink) {
-  while (!sink.Finished() && Round(connection, 0, sink)) {
+  std::vector<pollfd> fds;
+  while (!sink.Finished() && Round(connection, 0, sink, fds)) {
   }
 }
 
 void RunEvents(const Connection& connection, TickSchedule& schedule, EventSink& sink) {
+  std::vector<pollfd> fds;
   while (!sink.Finished()) {
     std::int64_t left = -1;
     if (schedule.running())
       left = std::max<std::int64_t>(schedule.due() - MonotonicNow(), 0);
-    if (Round(connection, left, sink) || sink.Finished()) continue;
+    if (Round(connection, left, sink, fds) || sink.Finished()) continue;
     if (schedule.TakeDue(MonotonicNow())) sink.Tick();
   }
 }

@@ -13,6 +13,7 @@
 #include "ui/drawn/shades.h"
 #include "ui/wayland/wayland_font.h"
 #include "ui/wayland/wayland_painter.h"
+#include "ui/wayland/wayland_surface_scale.h"
 
 namespace veskaro::wayland {
 
@@ -22,24 +23,26 @@ namespace {
 constexpr double kTextPixels = 12;
 constexpr std::string_view kAppId = "veskaro";
 
-drawn::FatalBox LaidOut(cairo_font_face_t* font, double pixels, const Scale& scale,
+drawn::FatalBox LaidOut(cairo_font_face_t* font, double pixels, int bufferScale,
                         std::string_view text) {
   // Text is measured on a scratch picture, before the box's own exists.
   const Owned<cairo_surface_t> scratch(
       cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
   const Painter measure(scratch.get(), {0, 0, 1, 1}, font, pixels);
   std::vector<std::string> lines = drawn::SplitLines(text);
-  const drawn::FatalBoxLayout layout = drawn::LayOutFatalBox(scale, lines, measure);
+  const drawn::FatalBoxLayout layout = drawn::LayOutFatalBox(
+      Scale::FromDpi(Scale::kBaseDpi * bufferScale), lines, measure, bufferScale);
   return drawn::FatalBox(layout, std::move(lines));
 }
 
 // The box's window and its OK button, taking the seat's input while it runs.
 class BoxWindow final : public InputSink, public EventSink {
  public:
-  BoxWindow(const Connection& connection, std::unique_ptr<Toplevel> window,
+  BoxWindow(const Connection& connection, std::unique_ptr<Toplevel> window, int scale,
             drawn::FatalBox box, cairo_font_face_t* font, double textPixels,
             EventSink& behind)
       : seat_(connection.input()),
+        scale_(scale),
         window_(std::move(window)),
         box_(std::move(box)),
         ok_(box_.layout().ok.width, box_.layout().ok.height, "OK", false),
@@ -63,7 +66,7 @@ class BoxWindow final : public InputSink, public EventSink {
   // InputSink
   void PointerEntered() override {}
   void PointerAt(wl_fixed_t x, wl_fixed_t y) override {
-    pointer_ = Point{x >> 8, y >> 8};
+    pointer_ = Point{(x * scale_) >> 8, (y * scale_) >> 8};
     if (held_) Apply(ok_.OnPointerCrossing(OnOk()));
   }
   void PointerLeft() override {
@@ -83,8 +86,8 @@ class BoxWindow final : public InputSink, public EventSink {
     }
   }
   void PointerWheel() override {}
-  void KeyPressed(Key key, std::int32_t, bool) override { box_.OnKey(key); }
-  void KeyReleased(Key) override {}
+  void KeyPressed(const KeyInput& key) override { box_.OnKey(key.key); }
+  void KeyReleased(const KeyInput&) override {}
   void KeyboardFocus(bool) override {}
 
   // EventSink
@@ -101,8 +104,6 @@ class BoxWindow final : public InputSink, public EventSink {
   }
 
  private:
-  // Quirk: surface positions are logical; the box is laid out in device
-  // pixels, the same until the scale is followed.
   bool OnOk() const {
     if (!pointer_) return false;
     const Rect& r = box_.layout().ok;
@@ -120,30 +121,37 @@ class BoxWindow final : public InputSink, public EventSink {
   }
 
   Seat& seat_;
+  const int scale_;
   std::unique_ptr<Toplevel> window_;
   drawn::FatalBox box_;
   drawn::PushButton ok_;
   cairo_font_face_t* font_;
   const double textPixels_;
   EventSink& behind_;
-  std::optional<Point> pointer_;
+  std::optional<Point> pointer_;  // the box's device pixel under it
   bool held_ = false;
 };
 
 }  // namespace
 
-void RunFatalBox(const Connection& connection, Toplevel* parent, const Scale& scale,
-                 std::string_view caption, std::string_view text, EventSink& behind) {
-  const double pixels = kTextPixels * scale.factor();
+void RunFatalBox(const Connection& connection, Toplevel* parent, std::string_view caption,
+                 std::string_view text, EventSink& behind) {
+  // Whole device pixels at the scale: text crisp, and a buffer the scale divides.
+  // The integer at or above a fractional scale: the box has no viewport of
+  // its own size, and the compositor shrinks it.
+  const int scale = parent != nullptr ? CeilingScale(parent->WantedScale())
+                                      : connection.outputs().LargestScale();
+  const double pixels = kTextPixels * scale;
   const Owned<cairo_font_face_t> font =
       OpenFontFor(std::string(text) + std::string(caption) + "OK", pixels);
   drawn::FatalBox box = LaidOut(font.get(), pixels, scale, text);
-  const Rect size{0, 0, box.layout().width, box.layout().height};
-  auto window = Toplevel::Create(connection, size, caption, kAppId);
+  const Rect size{0, 0, box.layout().width / scale, box.layout().height / scale};
+  auto window = Toplevel::Create(connection, size, caption, kAppId,
+                                 Scale::FromDpi(Scale::kBaseDpi * scale));
   if (!window) return;
   if (parent != nullptr) window->SetParent(*parent);
-  BoxWindow boxWindow(connection, std::move(window), std::move(box), font.get(), pixels,
-                      behind);
+  BoxWindow boxWindow(connection, std::move(window), scale, std::move(box), font.get(),
+                      pixels, behind);
   TickSchedule never;
   RunEvents(connection, never, boxWindow);
 }

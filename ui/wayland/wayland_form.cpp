@@ -255,9 +255,11 @@ void Form::OnLeftRelease() {
   if (change.clicked) events_.Raise(slot->id, Event::Clicked);
 }
 
-void Form::KeyPressed(Key key, std::int32_t modifiers, bool types) {
+// A closed window takes no more keys, as on X11, where it is gone by then.
+void Form::KeyPressed(const KeyInput& key) {
+  if (closed_) return;
   const ControlId before = focus_.focused();
-  switch (MainWindowKeyAction(description_, key, modifiers)) {
+  switch (MainWindowKeyAction(description_, key.key, key.modifiers)) {
     case KeyAction::FocusNext:
       focus_.Tab(false);
       return MoveFocus(before);
@@ -278,17 +280,18 @@ void Form::KeyPressed(Key key, std::int32_t modifiers, bool types) {
   }
   events_.Raise(before, Event::KeyDown);
   // A key that types raises Char after its KeyDown, as on X11 and Windows.
-  if (types) events_.Raise(before, Event::Char);
+  if (key.types) events_.Raise(before, Event::Char);
   ButtonSlot* focused = Focused();
-  if (focused != nullptr && PushesFocusedButton(key, modifiers)) {
+  if (focused != nullptr && PushesFocusedButton(key.key, key.modifiers)) {
     Apply(*focused, focused->button.OnSpaceDown());
   }
 }
 
-void Form::KeyReleased(Key key) {
+void Form::KeyReleased(const KeyInput& key) {
+  if (closed_) return;
   events_.Raise(focus_.focused(), Event::KeyUp);
   ButtonSlot* focused = Focused();
-  if (focused != nullptr && ReleasesFocusedButton(key)) {
+  if (focused != nullptr && ReleasesFocusedButton(key.key)) {
     Apply(*focused, focused->button.OnSpaceUp());
   }
 }

@@ -42,6 +42,14 @@ class Form final : public InputSink {
   Toplevel& window() noexcept { return *window_; }
   // Closed by the user: the window records are to go.
   bool closed() const noexcept { return closed_; }
+  ControlId focused() const noexcept { return focus_.focused(); }
+  // The active window, as the compositor's configure says. Quirk: the focus
+  // marks follow the keyboard instead, which sway takes away and gives back
+  // whenever a virtual keyboard comes or goes: a screen reader would hear
+  // the window deactivated and activated at every such turn.
+  bool active() const noexcept { return window_->activated(); }
+  // The client area, logical pixels.
+  const Rect& size() const noexcept { return size_; }
 
   // InputSink
   void PointerEntered() override { shapes_.Forget(); }
@@ -49,8 +57,8 @@ class Form final : public InputSink {
   void PointerLeft() override;
   void PointerButton(std::uint32_t button, bool pressed, std::uint32_t time) override;
   void PointerWheel() override;
-  void KeyPressed(Key key, std::int32_t modifiers, bool types) override;
-  void KeyReleased(Key key) override;
+  void KeyPressed(const KeyInput& key) override;
+  void KeyReleased(const KeyInput& key) override;
   void KeyboardFocus(bool focused) override;
 
  private:

@@ -47,8 +47,8 @@ class Frame final : public InputSink {
   void PointerLeft() override;
   void PointerButton(std::uint32_t button, bool pressed, std::uint32_t time) override;
   void PointerWheel() override {}
-  void KeyPressed(Key, std::int32_t, bool) override {}
-  void KeyReleased(Key) override {}
+  void KeyPressed(const KeyInput&) override {}
+  void KeyReleased(const KeyInput&) override {}
   void KeyboardFocus(bool) override {}
 
  private:

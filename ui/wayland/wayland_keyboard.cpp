@@ -25,9 +25,6 @@ Key KeyOfSym(xkb_keysym_t sym) {
   }
 }
 
-// Quirk: Wayland key codes are evdev's; xkb's are 8 higher, as X's are.
-constexpr std::uint32_t kEvdevOffset = 8;
-
 }  // namespace
 
 Keyboard::Keyboard() : context_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {}
@@ -54,16 +51,31 @@ void Keyboard::SetModifiers(std::uint32_t depressed, std::uint32_t latched,
     xkb_state_update_mask(state_.get(), depressed, latched, locked, 0, 0, group);
 }
 
-Key Keyboard::KeyOf(std::uint32_t code) const {
-  if (!state_) return Key::Other;
-  return KeyOfSym(xkb_state_key_get_one_sym(state_.get(), code + kEvdevOffset));
+Key Keyboard::KeyOf(std::uint32_t code) const { return KeyOfSym(Keysym(code)); }
+
+bool Keyboard::Repeats(std::uint32_t code) const {
+  return keymap_ && xkb_keymap_key_repeats(keymap_.get(), XkbCode(code)) != 0;
 }
 
-bool Keyboard::Types(std::uint32_t code) const {
-  if (!state_) return false;
-  char typed[8];
-  return xkb_state_key_get_utf8(state_.get(), code + kEvdevOffset, typed, sizeof typed) >
-         0;
+std::uint32_t Keyboard::Keysym(std::uint32_t code) const {
+  if (!state_) return XKB_KEY_NoSymbol;
+  return xkb_state_key_get_one_sym(state_.get(), XkbCode(code));
+}
+
+std::string Keyboard::Typed(std::uint32_t code) const {
+  if (!state_) return {};
+  char typed[16];
+  const int length =
+      xkb_state_key_get_utf8(state_.get(), XkbCode(code), typed, sizeof typed);
+  return length > 0 && length < static_cast<int>(sizeof typed)
+             ? std::string(typed, static_cast<std::size_t>(length))
+             : std::string();
+}
+
+std::string Keyboard::KeysymName(std::uint32_t keysym) {
+  char name[64];
+  const int length = xkb_keysym_get_name(keysym, name, sizeof name);
+  return length > 0 && length < static_cast<int>(sizeof name) ? name : "";
 }
 
 std::int32_t Keyboard::modifiers() const {
@@ -76,6 +88,27 @@ std::int32_t Keyboard::modifiers() const {
   if (active(XKB_MOD_NAME_SHIFT)) keys |= kShift;
   if (active(XKB_MOD_NAME_ALT)) keys |= kAlt;
   return keys;
+}
+
+unsigned Keyboard::XState() const {
+  if (!state_) return 0;
+  // X's eight real modifiers, which every xkb keymap has under these names.
+  static constexpr const char* kReal[] = {XKB_MOD_NAME_SHIFT,
+                                          XKB_MOD_NAME_CAPS,
+                                          XKB_MOD_NAME_CTRL,
+                                          "Mod1",
+                                          "Mod2",
+                                          "Mod3",
+                                          "Mod4",
+                                          "Mod5"};
+  unsigned mask = 0;
+  for (unsigned bit = 0; bit < 8; ++bit) {
+    if (xkb_state_mod_name_is_active(state_.get(), kReal[bit], XKB_STATE_MODS_EFFECTIVE) >
+        0) {
+      mask |= 1u << bit;
+    }
+  }
+  return mask;
 }
 
 }  // namespace veskaro::wayland

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "ui/keys.h"
 #include "ui/wayland/wayland_handles.h"
@@ -19,10 +20,23 @@ class Keyboard {
                     std::uint32_t group);
   // The key of an evdev key code as the program knows keys.
   Key KeyOf(std::uint32_t code) const;
+  // Whether the keymap has the key repeat while it is held.
+  bool Repeats(std::uint32_t code) const;
   // Whether the key types a character now, as X's lookup says.
-  bool Types(std::uint32_t code) const;
+  bool Types(std::uint32_t code) const { return !Typed(code).empty(); }
+  // What the key types now (UTF-8), if anything.
+  std::string Typed(std::uint32_t code) const;
+  // The key's keysym with the modifiers applied: Shift+Tab is ISO_Left_Tab.
+  std::uint32_t Keysym(std::uint32_t code) const;
   // KeyState bits.
   std::int32_t modifiers() const;
+  // The modifiers as X's state mask: Shift 1, Lock 2, Control 4, Mod1 8 … Mod5 128.
+  unsigned XState() const;
+
+  // Quirk: Wayland key codes are evdev's; xkb's are 8 higher, as X's are.
+  static constexpr std::uint32_t XkbCode(std::uint32_t code) { return code + 8; }
+  // The keysym's name ("Tab", "space"); empty for none.
+  static std::string KeysymName(std::uint32_t keysym);
 
  private:
   Owned<xkb_context> context_;

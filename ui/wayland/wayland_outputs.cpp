@@ -44,4 +44,10 @@ int Outputs::ScaleOf(const wl_output* output) const noexcept {
   return 1;
 }
 
+int Outputs::LargestScale() const noexcept {
+  int scale = 1;
+  for (const auto& o : outputs_) scale = std::max(scale, o->scale);
+  return scale;
+}
+
 }  // namespace veskaro::wayland

@@ -4,14 +4,10 @@
 #include <memory>
 #include <vector>
 
+#include "ui/wayland/wayland_compositor_values.h"
 #include "ui/wayland/wayland_handles.h"
 
 namespace veskaro::wayland {
-
-// An output's scale as the program takes it: an absurd one counts as 1.
-constexpr int UsableScale(std::int32_t scale) {
-  return scale >= 1 && scale <= 10 ? scale : 1;
-}
 
 // The compositor's outputs and the integer scale of each, as they come
 // and go.
@@ -21,6 +17,8 @@ class Outputs {
   void Remove(std::uint32_t name);
   // 1 for an output it does not know.
   int ScaleOf(const wl_output* output) const noexcept;
+  // The largest scale of them all; 1 without any.
+  int LargestScale() const noexcept;
 
  private:
   struct Output {

@@ -2,13 +2,17 @@
 #include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "ui/linux/accessible/accessible_start.h"
+#include "ui/posix/posix_clock.h"
 #include "ui/posix/posix_scheduled_timer.h"
 #include "ui/timer.h"
+#include "ui/wayland/wayland_accessible.h"
 #include "ui/wayland/wayland_connection.h"
 #include "ui/wayland/wayland_event_loop.h"
 #include "ui/wayland/wayland_fatal_box.h"
@@ -52,17 +56,21 @@ class WaylandPlatform final : public Platform, public EventSink {
   void ShowFatalBox(std::string_view caption, std::string_view text) override {
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
-    RunFatalBox(*connection_, form_ ? &form_->window() : nullptr, Scale{}, caption, text,
-                *this);
+    RunFatalBox(*connection_, form_ ? &form_->window() : nullptr, caption, text, *this);
   }
   void ReleaseWindowRecords() noexcept override {
     if (!form_) return;
+    if (accessibility_) accessibility_->Detach();
+    connection_->input().Attach(nullptr, nullptr);
+    accessibleInput_.reset();
+    accessibleForm_.reset();
     if (events_ != nullptr) events_->Raise(ControlId::MainWindow, Event::WillBeDestroyed);
     timer_.OnWindowDestroyed();
     form_.reset();
   }
   void ReleaseResources() noexcept override {
     ReleaseWindowRecords();
+    accessibility_.reset();
     connection_.reset();
     // Cairo's font caches hold fontconfig's patterns, and fontconfig keeps
     // the configuration it loaded for them: nothing uses either now.
@@ -93,6 +101,29 @@ class WaylandPlatform final : public Platform, public EventSink {
     if (form_) form_->Present();
     if (form_ && form_->closed()) Close();
   }
+  // Accessibility comes a while after the window's first picture, so that
+  // neither start-up nor the activation that follows it waits for the
+  // libraries to load, and it is asked only once.
+  void Settle() override {
+    if (!form_) return;
+    const std::int64_t now = MonotonicNow();
+    if (form_->window().shown()) accessibilityStart_.Painted(now);
+    if (accessibilityStart_.TakeDue(now)) StartAccessibility();
+    if (accessibility_) accessibility_->Show();
+  }
+  void AddWaits(std::vector<pollfd>& fds, std::int64_t& limit) override {
+    if (accessibility_) accessibility_->AddWaits(fds, limit);
+    const std::int64_t now = MonotonicNow();
+    for (const std::int64_t due :
+         {accessibilityStart_.DueIn(now), connection_->input().RepeatDueIn(now)}) {
+      if (due >= 0 && (limit < 0 || due < limit)) limit = due;
+    }
+  }
+  // A key held down repeats from here, as the loop's own timer.
+  void AfterWait(std::span<const pollfd> fds) override {
+    if (accessibility_ && events_ != nullptr) accessibility_->AfterWait(fds, *events_);
+    if (form_ && !form_->closed()) connection_->input().Repeat(MonotonicNow());
+  }
   // As the X11 program leaves on a lost server: one line, and at once,
   // since nothing of the connection can be released cleanly now.
   [[noreturn]] void Lost() override {
@@ -104,6 +135,17 @@ class WaylandPlatform final : public Platform, public EventSink {
   }
 
  private:
+  // Assistive technologies hear the keys before the form, through the seat.
+  void StartAccessibility() {
+    if (!DesktopWantsAccessibility()) return;
+    accessibleForm_ = std::make_unique<AccessibleForm>(*form_);
+    accessibility_ = accessible::Accessibility::Start(*accessibleForm_);
+    if (!accessibility_) return;
+    Seat& seat = connection_->input();
+    accessibleInput_ =
+        std::make_unique<AccessibleInput>(*form_, seat.keyboard(), *accessibility_);
+    seat.Attach(form_->window().surface(), accessibleInput_.get());
+  }
   // Closing destroys the window, and with the last window the loop ends.
   void Close() {
     ReleaseWindowRecords();
@@ -116,6 +158,11 @@ class WaylandPlatform final : public Platform, public EventSink {
   std::unique_ptr<Form> form_;
   EventDispatcher* events_ = nullptr;
   bool finished_ = false;
+  accessible::StartTime accessibilityStart_;  // from the window's first picture
+  // Last, so that they go first: the module's callbacks use the form.
+  std::unique_ptr<AccessibleForm> accessibleForm_;
+  std::unique_ptr<accessible::Accessibility> accessibility_;
+  std::unique_ptr<AccessibleInput> accessibleInput_;
 };
 
 }  // namespace

@@ -52,12 +52,13 @@ int ArrowSize() {
 }  // namespace
 
 PointerShapes::PointerShapes(const Connection& connection)
-    : connection_(connection), hand_(MakeHand(1)), arrow_(MakeArrow(connection)) {}
+    : connection_(connection), hand_(MakeHand(1)), arrow_(MakeArrow(1)) {}
 
 void PointerShapes::SetScale(int scale) {
   if (scale == scale_) return;
   scale_ = scale;
   hand_ = MakeHand(scale);
+  arrow_ = MakeArrow(scale);
   shown_.reset();
 }
 
@@ -77,19 +78,30 @@ PointerShapes::Picture PointerShapes::MakeHand(int scale) {
   return picture;
 }
 
-PointerShapes::Picture PointerShapes::MakeArrow(const Connection& connection) {
-  theme_.reset(
-      wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), ArrowSize(), connection.shm()));
-  if (!theme_) return {};
-  wl_cursor* cursor = wl_cursor_theme_get_cursor(theme_.get(), "left_ptr");
-  if (cursor == nullptr) cursor = wl_cursor_theme_get_cursor(theme_.get(), "default");
+PointerShapes::Picture PointerShapes::MakeArrow(int scale) {
+  Owned<wl_cursor_theme> theme(wl_cursor_theme_load(
+      std::getenv("XCURSOR_THEME"), ArrowSize() * scale, connection_.shm()));
+  if (!theme) return {};
+  wl_cursor* cursor = wl_cursor_theme_get_cursor(theme.get(), "left_ptr");
+  if (cursor == nullptr) cursor = wl_cursor_theme_get_cursor(theme.get(), "default");
   if (cursor == nullptr || cursor->image_count == 0) return {};
   wl_cursor_image* image = cursor->images[0];
+  // A theme without the larger size gives a smaller image, which the
+  // compositor then stretches, as a buffer the scale does not divide.
+  const int bufferScale =
+      image->width % static_cast<unsigned>(scale) == 0 &&
+              image->height % static_cast<unsigned>(scale) == 0 &&
+              image->width >= static_cast<unsigned>(ArrowSize() * scale)
+          ? scale
+          : 1;
   Picture picture{
-      Owned<wl_surface>(wl_compositor_create_surface(connection.compositor())),
-      static_cast<int>(image->hotspot_x), static_cast<int>(image->hotspot_y)};
+      Owned<wl_surface>(wl_compositor_create_surface(connection_.compositor())),
+      static_cast<int>(image->hotspot_x) / bufferScale,
+      static_cast<int>(image->hotspot_y) / bufferScale};
+  wl_surface_set_buffer_scale(picture.surface.get(), bufferScale);
   wl_surface_attach(picture.surface.get(), wl_cursor_image_get_buffer(image), 0, 0);
   wl_surface_commit(picture.surface.get());
+  theme_ = std::move(theme);
   return picture;
 }
 

@@ -19,10 +19,11 @@ class PointerShapes {
  public:
   explicit PointerShapes(const Connection& connection);
 
-  // The hand at the window's integer scale (at a fractional one, the next
+  // Both at the window's integer scale (at a fractional one, the next
   // integer above: a pointer's surface has no viewport): of the program's
-  // images the one nearest in size, at the buffer scale that keeps it 32
-  // logical pixels square.
+  // hands the one nearest in size, at the buffer scale that keeps it 32
+  // logical pixels square; the theme's arrow at its size times the scale,
+  // at that buffer scale where the scale divides the arrow's image.
   void SetScale(int scale);
 
   // Shows `shape` unless it shows already; after the pointer enters the
@@ -36,7 +37,7 @@ class PointerShapes {
     int hotX = 0, hotY = 0;
   };
   Picture MakeHand(int scale);
-  Picture MakeArrow(const Connection& connection);
+  Picture MakeArrow(int scale);
 
   const Connection& connection_;
   int scale_ = 1;

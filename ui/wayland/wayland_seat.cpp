@@ -1,5 +1,9 @@
 #include "ui/wayland/wayland_seat.h"
 
+#include <algorithm>
+
+#include "ui/posix/posix_clock.h"
+
 namespace veskaro::wayland {
 
 namespace {
@@ -60,8 +64,11 @@ const wl_pointer_listener Seat::kPointerListener = {
 };
 
 const wl_keyboard_listener Seat::kKeyboardListener = {
-    .keymap = [](void* data, wl_keyboard*, std::uint32_t, int fd,
-                 std::uint32_t size) { Of(data).keyboard_.SetKeymap(fd, size); },
+    .keymap =
+        [](void* data, wl_keyboard*, std::uint32_t, int fd, std::uint32_t size) {
+          Of(data).keyboard_.SetKeymap(fd, size);
+          Of(data).held_.reset();
+        },
     .enter =
         [](void* data, wl_keyboard*, std::uint32_t, wl_surface* surface, wl_array*) {
           Seat& seat = Of(data);
@@ -73,26 +80,25 @@ const wl_keyboard_listener Seat::kKeyboardListener = {
           Seat& seat = Of(data);
           if (InputSink* sink = seat.Over(seat.keyboardOn_)) sink->KeyboardFocus(false);
           seat.keyboardOn_ = nullptr;
+          seat.held_.reset();
         },
     .key =
-        [](void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t code,
-           std::uint32_t state) {
-          Seat& seat = Of(data);
-          InputSink* sink = seat.Over(seat.keyboardOn_);
-          if (sink == nullptr) return;
-          const Key key = seat.keyboard_.KeyOf(code);
-          if (state == WL_KEYBOARD_KEY_STATE_PRESSED) {
-            sink->KeyPressed(key, seat.keyboard_.modifiers(), seat.keyboard_.Types(code));
-          } else {
-            sink->KeyReleased(key);
-          }
+        [](void* data, wl_keyboard*, std::uint32_t, std::uint32_t time,
+           std::uint32_t code, std::uint32_t state) {
+          Of(data).OnKey(code, time, state == WL_KEYBOARD_KEY_STATE_PRESSED);
         },
     .modifiers =
         [](void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed,
            std::uint32_t latched, std::uint32_t locked, std::uint32_t group) {
           Of(data).keyboard_.SetModifiers(depressed, latched, locked, group);
         },
-    .repeat_info = [](void*, wl_keyboard*, std::int32_t, std::int32_t) {},
+    .repeat_info =
+        [](void* data, wl_keyboard*, std::int32_t rate, std::int32_t delay) {
+          Seat& seat = Of(data);
+          seat.repeatRate_ = std::clamp(rate, 0, 1000);
+          seat.repeatDelay_ = std::clamp(delay, 0, 60'000);
+          seat.held_.reset();
+        },
 };
 
 Seat::Seat(wl_seat* seat) : seat_(seat) {
@@ -112,6 +118,40 @@ bool Seat::SetCursor(wl_surface* picture, int hotX, int hotY) noexcept {
   if (!pointer_ || Over(pointerOn_) == nullptr) return false;
   wl_pointer_set_cursor(pointer_.get(), pointerEntered_, picture, hotX, hotY);
   return true;
+}
+
+void Seat::OnKey(std::uint32_t code, std::uint32_t time, bool pressed) {
+  InputSink* sink = Over(keyboardOn_);
+  if (pressed && sink != nullptr && repeatRate_ > 0 && keyboard_.Repeats(code)) {
+    held_ = Held{code, time, MonotonicNow() + std::int64_t{repeatDelay_} * 1'000'000};
+  } else if (!pressed && held_ && held_->code == code) {
+    held_.reset();
+  }
+  if (sink == nullptr) return;
+  const KeyInput key{keyboard_.KeyOf(code), keyboard_.modifiers(), keyboard_.Types(code),
+                     code, time};
+  if (pressed) {
+    sink->KeyPressed(key);
+  } else {
+    sink->KeyReleased(key);
+  }
+}
+
+std::int64_t Seat::RepeatDueIn(std::int64_t now) const noexcept {
+  if (!held_) return -1;
+  return std::max<std::int64_t>(held_->due - now, 0);
+}
+
+void Seat::Repeat(std::int64_t now) {
+  if (!held_ || now < held_->due) return;
+  const std::int64_t interval = 1'000'000'000 / repeatRate_;
+  held_->due = now + interval;
+  held_->time += static_cast<std::uint32_t>(interval / 1'000'000);
+  if (InputSink* sink = Over(keyboardOn_)) {
+    const std::uint32_t code = held_->code;
+    sink->KeyPressed({keyboard_.KeyOf(code), keyboard_.modifiers(), keyboard_.Types(code),
+                      code, held_->time});
+  }
 }
 
 void Seat::OnCapabilities(std::uint32_t capabilities) {

@@ -1,12 +1,23 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "ui/keys.h"
 #include "ui/wayland/wayland_handles.h"
 #include "ui/wayland/wayland_keyboard.h"
 
 namespace veskaro::wayland {
+
+// A key as the seat reports it: what the program makes of it, and what
+// those who hear keys before it need besides.
+struct KeyInput {
+  Key key;
+  std::int32_t modifiers;  // KeyState bits
+  bool types;              // it types a character
+  std::uint32_t code;      // evdev's
+  std::uint32_t time;      // the compositor's milliseconds
+};
 
 // Where the seat hands its input, for the main window's surface only.
 // Pointer positions are the surface's logical pixels with fractions,
@@ -19,9 +30,8 @@ class InputSink {
   virtual void PointerLeft() = 0;
   virtual void PointerButton(std::uint32_t button, bool pressed, std::uint32_t time) = 0;
   virtual void PointerWheel() = 0;
-  // `types`: the key types a character.
-  virtual void KeyPressed(Key key, std::int32_t modifiers, bool types) = 0;
-  virtual void KeyReleased(Key key) = 0;
+  virtual void KeyPressed(const KeyInput& key) = 0;
+  virtual void KeyReleased(const KeyInput& key) = 0;
   virtual void KeyboardFocus(bool focused) = 0;
 
  protected:
@@ -51,9 +61,19 @@ class Seat {
   bool SetCursor(wl_surface* picture, int hotX, int hotY) noexcept;
   // Keyboard modifiers for the pointer's events.
   std::int32_t modifiers() const { return keyboard_.modifiers(); }
+  const Keyboard& keyboard() const noexcept { return keyboard_; }
+
+  // Nanoseconds from `now` (the monotonic clock's) until the key held
+  // down presses again, as the compositor's repeat rate and delay say; -1
+  // when none does.
+  std::int64_t RepeatDueIn(std::int64_t now) const noexcept;
+  // Presses the key held down again, if that is due by `now`: once, however
+  // late, the next one an interval later.
+  void Repeat(std::int64_t now);
 
  private:
   void OnCapabilities(std::uint32_t capabilities);
+  void OnKey(std::uint32_t code, std::uint32_t time, bool pressed);
   // The sink while the device is on the attached surface; else null.
   InputSink* Over(wl_surface* surface) const noexcept {
     if (surface == nullptr) return nullptr;
@@ -75,6 +95,14 @@ class Seat {
   wl_surface* pointerOn_ = nullptr;
   std::uint32_t pointerEntered_ = 0;  // the serial set_cursor needs
   wl_surface* keyboardOn_ = nullptr;
+  // The key that repeats while held: its code, the compositor's time of its
+  // last press, real or repeated, and when the next is due (monotonic ns).
+  struct Held {
+    std::uint32_t code, time;
+    std::int64_t due;
+  };
+  std::optional<Held> held_;
+  std::int32_t repeatRate_ = 0, repeatDelay_ = 0;  // per second, ms; 0: none
   Owned<wl_pointer> pointer_;
   Owned<wl_keyboard> keyboardProxy_;
 };

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
+#include "ui/drawn/shades.h"
+#include "ui/wayland/wayland_compositor_values.h"
 #include "ui/wayland/wayland_surface_scale.h"
 
 namespace veskaro::wayland {
@@ -14,10 +17,21 @@ const xdg_surface_listener Toplevel::kSurfaceListener = {
         },
 };
 
-// The size is fixed: a suggested one changes nothing, and a tiling
-// compositor gets the content at its declared size, top-left.
+// The content keeps its declared size: a tiling compositor gets it at the
+// top left of the size it asks for.
 const xdg_toplevel_listener Toplevel::kToplevelListener = {
-    .configure = [](void*, xdg_toplevel*, std::int32_t, std::int32_t, wl_array*) {},
+    .configure =
+        [](void* data, xdg_toplevel*, std::int32_t width, std::int32_t height,
+           wl_array* states) {
+          auto* self = static_cast<Toplevel*>(data);
+          self->asked_[0] = width;
+          self->asked_[1] = height;
+          self->pendingActivated_ = false;
+          const auto* state = static_cast<const std::uint32_t*>(states->data);
+          for (std::size_t i = 0; i < states->size / sizeof *state; ++i) {
+            if (state[i] == XDG_TOPLEVEL_STATE_ACTIVATED) self->pendingActivated_ = true;
+          }
+        },
     .close = [](void* data,
                 xdg_toplevel*) { static_cast<Toplevel*>(data)->closeRequested_ = true; },
     .configure_bounds = [](void*, xdg_toplevel*, std::int32_t, std::int32_t) {},
@@ -61,25 +75,28 @@ const zxdg_toplevel_decoration_v1_listener Toplevel::kDecorationListener = {
 };
 
 std::unique_ptr<Toplevel> Toplevel::Create(const Connection& connection, Rect size,
-                                           std::string_view title,
-                                           std::string_view appId) {
+                                           std::string_view title, std::string_view appId,
+                                           const Scale& scale) {
   std::unique_ptr<Toplevel> t(new Toplevel(connection.outputs()));
   t->logical_ = size;
+  t->scale_ = scale;
   t->shm_ = connection.shm();
+  const Rect device = scale.ToDevice(size);
   t->scene_.reset(
-      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.width, size.height));
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, device.width, device.height));
   if (cairo_surface_status(t->scene_.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
-  if (!t->MakeBuffers(connection.shm(), size)) return nullptr;
   t->surface_.reset(wl_compositor_create_surface(connection.compositor()));
   wl_surface_add_listener(t->surface(), &kOutputListener, t.get());
   if (connection.fractionalScales() != nullptr) {
     t->viewport_.reset(wp_viewporter_get_viewport(connection.viewporter(), t->surface()));
-    wp_viewport_set_destination(t->viewport_.get(), size.width, size.height);
     t->fractional_.reset(wp_fractional_scale_manager_v1_get_fractional_scale(
         connection.fractionalScales(), t->surface()));
     wp_fractional_scale_v1_add_listener(t->fractional_.get(), &kFractionalListener,
                                         t.get());
+  } else if (CeilingScale(scale) != 1) {
+    wl_surface_set_buffer_scale(t->surface(), CeilingScale(scale));
   }
+  if (!t->MakeBuffers(size)) return nullptr;
   t->xdgSurface_.reset(xdg_wm_base_get_xdg_surface(connection.wmBase(), t->surface()));
   xdg_surface_add_listener(t->xdgSurface_.get(), &kSurfaceListener, t.get());
   t->toplevel_.reset(xdg_surface_get_toplevel(t->xdgSurface_.get()));
@@ -107,27 +124,50 @@ void Toplevel::AskForDecoration(zxdg_decoration_manager_v1* manager) {
 }
 
 void Toplevel::SetFrameTop(int height) {
+  frameTop_ = height;
   const Rect& c = logical_;
-  xdg_surface_set_window_geometry(xdgSurface_.get(), 0, -height, c.width,
-                                  c.height + height);
   xdg_toplevel_set_min_size(toplevel_.get(), c.width, c.height + height);
   xdg_toplevel_set_max_size(toplevel_.get(), c.width, c.height + height);
+  SetGeometry();
   stateChanged_ = true;
+}
+
+void Toplevel::SetGeometry() {
+  if (!xdgSurface_) return;
+  xdg_surface_set_window_geometry(xdgSurface_.get(), 0, -frameTop_, surfaceSize_.width,
+                                  surfaceSize_.height + frameTop_);
 }
 
 void Toplevel::Move(const Seat& seat) noexcept {
   xdg_toplevel_move(toplevel_.get(), seat.seat(), seat.lastPress());
 }
 
-bool Toplevel::MakeBuffers(wl_shm* shm, const Rect& size) {
+Rect Toplevel::Wanted() const noexcept {
+  const int ceiling = CeilingScale(scale_);
+  return {0, 0, UsableSide(asked_[0], logical_.width, ceiling),
+          UsableSide(asked_[1], logical_.height + frameTop_, ceiling) - frameTop_};
+}
+
+bool Toplevel::MakeBuffers(const Rect& logical) {
+  const Rect device = scale_.ToDevice(logical);
+  const Rect scene{0, 0, cairo_image_surface_get_width(scene_.get()),
+                   cairo_image_surface_get_height(scene_.get())};
   std::array<Slot, 2> slots;
   for (Slot& slot : slots) {
-    slot.buffer = ShmBuffer::Create(shm, size.width, size.height);
+    slot.buffer = ShmBuffer::Create(shm_, device.width, device.height);
     if (!slot.buffer) return false;
-    slot.stale.Add(size);
+    const Owned<cairo_t> cr(cairo_create(slot.buffer->surface()));
+    constexpr drawn::Rgb kFace = drawn::shade::kFace;
+    cairo_set_source_rgb(cr.get(), ((kFace >> 16) & 0xFF) / 255.0,
+                         ((kFace >> 8) & 0xFF) / 255.0, (kFace & 0xFF) / 255.0);
+    cairo_paint(cr.get());
+    slot.stale.Add(scene);
   }
   slots_ = std::move(slots);
-  unsent_.Add(size);
+  surfaceSize_ = logical;
+  unsent_.Add(device);
+  if (viewport_) wp_viewport_set_destination(viewport_.get(), logical.width, logical.height);
+  SetGeometry();
   return true;
 }
 
@@ -141,7 +181,6 @@ bool Toplevel::Rescale(const Rect& size, const Scale& scale) {
   Owned<cairo_surface_t> scene(
       cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.width, size.height));
   if (cairo_surface_status(scene.get()) != CAIRO_STATUS_SUCCESS) return false;
-  if (!MakeBuffers(shm_, size)) return false;
   // Nearest pixels: the stretched drawing stays unblended.
   const Owned<cairo_t> cr(cairo_create(scene.get()));
   cairo_scale(
@@ -152,7 +191,13 @@ bool Toplevel::Rescale(const Rect& size, const Scale& scale) {
   cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_NEAREST);
   cairo_paint(cr.get());
   cairo_surface_flush(scene.get());
-  scene_ = std::move(scene);
+  std::swap(scene_, scene);
+  const Scale old = std::exchange(scale_, scale);
+  if (!MakeBuffers(Wanted())) {
+    std::swap(scene_, scene);
+    scale_ = old;
+    return false;
+  }
   // With a viewport the buffer scale stays 1, also at an integer scale.
   if (!viewport_) wl_surface_set_buffer_scale(surface(), CeilingScale(scale));
   return true;
@@ -173,7 +218,13 @@ void Toplevel::OnConfigure(std::uint32_t serial) {
     frameWanted_(ownFrame_);
   }
   xdg_surface_ack_configure(xdgSurface_.get(), serial);
-  configured_ = true;
+  mapped_ = true;
+  activated_ = pendingActivated_;
+  // Buffers that cannot be had leave the window as it was.
+  if (const Rect wanted = Wanted();
+      wanted.width != surfaceSize_.width || wanted.height != surfaceSize_.height) {
+    MakeBuffers(wanted);
+  }
   Present();
 }
 
@@ -189,7 +240,7 @@ void Toplevel::Copy(ShmBuffer& buffer, const Rect& box) {
 // Quirk: a buffer the compositor still holds may be on screen this moment;
 // with both held, the release of one brings the next call here.
 void Toplevel::Present() {
-  if (!configured_ || frame_) return;
+  if (!mapped_ || frame_) return;
   if (!unsent_.box()) {
     if (stateChanged_) wl_surface_commit(surface());
     stateChanged_ = false;
@@ -217,6 +268,7 @@ void Toplevel::Present() {
   wl_surface_commit(surface());
   stateChanged_ = false;
   slot->buffer->MarkHeld();
+  shown_ = true;
 }
 
 }  // namespace veskaro::wayland

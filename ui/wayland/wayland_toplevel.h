@@ -18,12 +18,16 @@ namespace veskaro::wayland {
 // The main window: a surface with the xdg_toplevel role, whose whole
 // picture (the scene) the program keeps at device resolution and draws into,
 // and two buffers that take the scene's changes to the compositor, one
-// frame at a time.
+// frame at a time. A larger size the compositor configures (a tiling one)
+// makes the buffers larger, the scene at their top left and the face of the
+// window beyond it.
 class Toplevel {
  public:
-  // Null when the buffers cannot be had.
+  // Null when the buffers cannot be had. `size` is the content's, in
+  // logical pixels; the scene has it at `scale`.
   static std::unique_ptr<Toplevel> Create(const Connection& connection, Rect size,
-                                          std::string_view title, std::string_view appId);
+                                          std::string_view title, std::string_view appId,
+                                          const Scale& scale = Scale{});
 
   cairo_surface_t* scene() const noexcept { return scene_.get(); }
   wl_surface* surface() const noexcept { return surface_.get(); }
@@ -46,6 +50,11 @@ class Toplevel {
   // stretched to it; false (and the old kept) when it cannot be had.
   bool Rescale(const Rect& size, const Scale& scale);
   bool closeRequested() const noexcept { return closeRequested_; }
+  // The compositor shows the window as its active one, as of the last
+  // configure.
+  bool activated() const noexcept { return activated_; }
+  // A picture of it has gone to the compositor.
+  bool shown() const noexcept { return shown_; }
   // Told, before the configure that changes it is answered, whether the
   // window is to draw its own frame: the compositor offers to draw none,
   // or chose not to.
@@ -61,7 +70,13 @@ class Toplevel {
 
  private:
   explicit Toplevel(const Outputs& outputs) : outputs_(outputs) {}
-  bool MakeBuffers(wl_shm* shm, const Rect& size);
+  // The content's surface size, logical pixels, for the size configured
+  // last.
+  Rect Wanted() const noexcept;
+  // Buffers for a surface of `logical` size, the face beyond the scene;
+  // false (and the old kept) when they cannot be had.
+  bool MakeBuffers(const Rect& logical);
+  void SetGeometry();
   void Copy(ShmBuffer& buffer, const Rect& box);
   void OnConfigure(std::uint32_t serial);
   void AskForDecoration(zxdg_decoration_manager_v1* manager);
@@ -75,6 +90,11 @@ class Toplevel {
 
   const Outputs& outputs_;
   wl_shm* shm_ = nullptr;
+  Rect logical_{};   // the content as declared, logical pixels
+  Scale scale_;      // the scene's
+  Rect surfaceSize_{};  // the surface's, logical pixels
+  std::int32_t asked_[2]{};  // the window's size configured last, logical pixels
+  int frameTop_ = 0;         // the bar's height above the content, logical pixels
   std::vector<const wl_output*> on_;  // the outputs the window is on
   Owned<cairo_surface_t> scene_;
   Owned<wl_surface> surface_;
@@ -93,14 +113,15 @@ class Toplevel {
     Damage stale;  // what this buffer lacks of the scene
   };
   std::array<Slot, 2> slots_;
-  Damage unsent_;   // what changed since the last commit
-  Rect logical_{};  // the content, logical pixels
+  Damage unsent_;  // what changed since the last commit
   std::function<void(bool)> frameWanted_;
   bool ownFrame_ = false;      // what the compositor's last word asks
   bool frameShown_ = false;    // what the window was last told
   bool stateChanged_ = false;  // a commit is due without new pixels
-  bool configured_ = false;
+  bool mapped_ = false;        // configured at least once
   bool closeRequested_ = false;
+  bool activated_ = false, pendingActivated_ = false;
+  bool shown_ = false;
 };
 
 }  // namespace veskaro::wayland

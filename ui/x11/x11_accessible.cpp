@@ -1,5 +1,9 @@
 #include "ui/x11/x11_accessible.h"
 
+#include <algorithm>
+
+#include "ui/linux/accessible/accessible_key.h"
+
 namespace veskaro::x11 {
 
 bool AccessibleForm::Extents(ControlId id, VeskaroAccessibleBox& box) const {
@@ -17,15 +21,14 @@ bool AccessibleForm::Extents(ControlId id, VeskaroAccessibleBox& box) const {
   return true;
 }
 
-// The key as toolkits describe it: the text it types when that is visible
-// (or held with Ctrl), else the keysym's name, which screen readers echo.
 bool KeyConsumedBy(accessible::Accessibility& accessibility, XKeyEvent& event) {
   if (event.send_event) return false;
   char typed[16] = {};
   KeySym keysym = NoSymbol;
   const int length = XLookupString(&event, typed, sizeof typed - 1, &keysym, nullptr);
-  const bool visible = length > 0 && (static_cast<unsigned char>(typed[0]) > ' ' ||
-                                      (event.state & ControlMask) != 0);
+  const bool visible =
+      accessible::TypedTextShows({typed, static_cast<std::size_t>(std::max(length, 0))},
+                                 (event.state & ControlMask) != 0);
   const char* name = XKeysymToString(keysym);
   const VeskaroAccessibleKey key{event.type == KeyPress,
                                  event.state,

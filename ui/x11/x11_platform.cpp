@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/linux/accessible/accessible_start.h"
 #include "ui/posix/posix_clock.h"
 #include "ui/posix/posix_scheduled_timer.h"
 #include "ui/timer.h"
@@ -144,17 +145,15 @@ class X11Platform final : public Platform, public EventSink {
   // libraries to load, and it is asked only once.
   void Settle() override {
     if (!form_) return;
-    if (paintedAt_ >= 0 && !finishedStart_) FinishStart();
-    if (AccessibilityDueIn() == 0) {
-      accessibilityAsked_ = true;
-      StartAccessibility();
-    }
+    if (accessibilityStart_.painted() && !finishedStart_) FinishStart();
+    if (accessibilityStart_.TakeDue(MonotonicNow())) StartAccessibility();
     if (accessibility_) accessibility_->Show();
   }
   void AddWaits(std::vector<pollfd>& fds, std::int64_t& limit) override {
     if (accessibility_) accessibility_->AddWaits(fds, limit);
+    const std::int64_t now = MonotonicNow();
     for (const std::int64_t due :
-         {AccessibilityDueIn(), form_ ? form_->canvas().ShowDueIn(MonotonicNow()) : -1}) {
+         {accessibilityStart_.DueIn(now), form_ ? form_->canvas().ShowDueIn(now) : -1}) {
       if (due >= 0 && (limit < 0 || due < limit)) limit = due;
     }
   }
@@ -174,17 +173,12 @@ class X11Platform final : public Platform, public EventSink {
     for (const ControlEntry& c : kWindowDescription.controls) {
       if (c.visible && form_->WindowOf(c.id) == window) std::erase(unpainted_, c.id);
     }
-    if (unpainted_.empty()) paintedAt_ = MonotonicNow();
+    if (unpainted_.empty()) accessibilityStart_.Painted(MonotonicNow());
   }
   void StartAccessibility() {
     if (!DesktopWantsAccessibility(*connection_)) return;
     accessibleForm_ = std::make_unique<AccessibleForm>(*connection_, *form_);
     accessibility_ = accessible::Accessibility::Start(*accessibleForm_);
-  }
-  // Nanoseconds until accessibility is to be asked for; -1 when not (yet).
-  std::int64_t AccessibilityDueIn() const {
-    if (accessibilityAsked_ || paintedAt_ < 0) return -1;
-    return std::max<std::int64_t>(paintedAt_ + kAccessibilityDelay - MonotonicNow(), 0);
   }
   // Assistive technologies hear every key first, and may keep it.
   bool KeyConsumed(XEvent& event) {
@@ -212,11 +206,9 @@ class X11Platform final : public Platform, public EventSink {
   std::unique_ptr<Form> form_;
   EventDispatcher* events_ = nullptr;
   bool finished_ = false;
-  static constexpr std::int64_t kAccessibilityDelay = 100'000'000;  // ns
   std::vector<ControlId> unpainted_;
-  std::int64_t paintedAt_ = -1;
+  accessible::StartTime accessibilityStart_;  // from the first paint of every control
   bool finishedStart_ = false;
-  bool accessibilityAsked_ = false;
   // Last, so that they go first: the module's callbacks use the form and
   // the connection.
   std::unique_ptr<AccessibleForm> accessibleForm_;

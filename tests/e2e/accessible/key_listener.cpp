@@ -1,6 +1,7 @@
 // An assistive technology's keystroke listener, as a screen reader
 // registers one with the registry: it writes every key it hears as
-// "press|release KEYSYM TEXT" on a line of its standard output, and
+// "press|release KEYSYM TEXT MODIFIERS" (X's state mask) on a line of its
+// standard output, and
 // consumes the keys whose keysyms its arguments name (in hexadecimal).
 // "ready" says that the registry knows it.
 #include <atspi/atspi.h>
@@ -15,9 +16,9 @@ std::set<unsigned long> consumed;
 
 gboolean OnKey(AtspiDeviceEvent* event, void*) {
   const bool pressed = event->type == ATSPI_KEY_PRESSED_EVENT;
-  std::printf("%s %x %s\n", pressed ? "press" : "release",
+  std::printf("%s %x %s %d\n", pressed ? "press" : "release",
               static_cast<unsigned>(event->id),
-              event->event_string != nullptr ? event->event_string : "");
+              event->event_string != nullptr ? event->event_string : "", event->modifiers);
   std::fflush(stdout);
   return consumed.count(static_cast<unsigned long>(event->id)) != 0;
 }

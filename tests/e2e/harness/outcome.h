@@ -3,6 +3,8 @@
 // Before Xlib, whose None macro would break gtest's own None.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/support/image.h"
 #include "tests/support/pen.h"
 #include "tests/support/session.h"
@@ -15,6 +17,9 @@ enum class Clicked { Nothing, Clear, Play };
 // drawing as it was before: a replay wipes and redraws the same picture, a
 // clear leaves it white also once the program is idle again, and nothing
 // leaves the drawing as it was until then. Reports through gtest.
+void ExpectClicked(const std::function<Image()>& canvas, Pen& pen, const Image& drawing,
+                   Clicked button);
+// The same on the session's canvas.
 void ExpectClicked(Session& session, Pen& pen, const Image& drawing, Clicked button);
 
 }  // namespace veskaro::e2e

@@ -23,8 +23,9 @@ void WriteConfig(const std::filesystem::path& file, int scale) {
       << "for_window [app_id=\"^veskaro$\"] move position 0 0\n";
 }
 
-// A binary PPM as grim writes it: P6, width, height, 255, then RGB.
-Image ParsePpm(const std::string& data) {
+// A binary PPM as grim writes it: P6, width, height, 255, then RGB; taken
+// at `origin` of the layout.
+Image ParsePpm(const std::string& data, Point origin = {0, 0}) {
   std::istringstream in(data);
   std::string magic;
   int width = 0, height = 0, maximum = 0;
@@ -40,7 +41,7 @@ Image ParsePpm(const std::string& data) {
     p = {static_cast<std::uint8_t>(rgb[0]), static_cast<std::uint8_t>(rgb[1]),
          static_cast<std::uint8_t>(rgb[2])};
   }
-  return Image({0, 0, width, height}, std::move(pixels));
+  return Image({origin.x, origin.y, width, height}, std::move(pixels));
 }
 
 }  // namespace
@@ -149,6 +150,15 @@ void SwaySession::Keys(const std::vector<std::string>& arguments) const {
 Image SwaySession::Capture() {
   if (pointer_) pointer_->MoveTo(kWidth - 1, kHeight - 1);
   return CaptureWithPointer();
+}
+
+Image SwaySession::Capture(const Rect& area) {
+  if (pointer_) pointer_->MoveTo(kWidth - 1, kHeight - 1);
+  const std::string geometry = std::to_string(area.x) + "," + std::to_string(area.y) +
+                               " " + std::to_string(area.width) + "x" +
+                               std::to_string(area.height);
+  return ParsePpm(RunOk({VESKARO_E2E_GRIM, "-t", "ppm", "-g", geometry, "-"}),
+                  {area.x, area.y});
 }
 
 Image SwaySession::CaptureWithPointer() const {

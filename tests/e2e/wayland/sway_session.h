@@ -44,6 +44,8 @@ class SwaySession {
   // The whole layout's device pixels, from grim, with the pointer moved to the
   // layout's far corner first: grim shows it.
   Image Capture();
+  // The same of a part of the layout only, in device pixels.
+  Image Capture(const Rect& area);
   // The same with the pointer where it is, shown on top.
   Image CaptureWithPointer() const;
   // Ends the compositor at once, as a crash would.

@@ -71,5 +71,37 @@ TEST(WaylandFatalTest, BoxShowsTheReasonAndAnyWayOfDismissingItEndsWithMinusOne)
   }
 }
 
+// At output scale 2 the box is laid out and drawn at device resolution, in
+// whole logical pixels, and a click on its OK, where the compositor's
+// logical pixels put it, dismisses it.
+TEST(WaylandFatalTest, AtScaleTwoTheBoxIsDrawnAtDeviceResolution) {
+  SwaySession sway(2);
+  ProgramProcess program(VESKARO_E2E_FAULTS_PROGRAM, kNoX,
+                         Failing(sway, "VESKARO_FAIL_WINDOW"));
+  Image screen = sway.Capture();
+  ASSERT_TRUE(WaitUntil([&] {
+    screen = sway.Capture();
+    return screen.Count(kDarkShadow) > 0;
+  })) << program.Errors();
+  // The box floats at the layout's top-left corner: its device size.
+  Point size{0, 0};
+  while (screen.At({size.x, 0}) == kFace) ++size.x;
+  while (screen.At({0, size.y}) == kFace) ++size.y;
+  EXPECT_EQ(size.x % 2, 0);
+  EXPECT_EQ(size.y % 2, 0);
+  // OK, centred at the bottom, twice its size: its focus mark dotted in
+  // device pixels, every other one of its top edge. A box drawn at scale 1
+  // for the compositor to stretch would show dots two pixels wide.
+  const Rect ok{(size.x - 2 * 80) / 2, size.y - 2 * 14 - 2 * 26, 2 * 80, 2 * 26};
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_EQ(screen.At({ok.x + 3 + i, ok.y + 3}) == kBlack, i % 2 == 0) << i;
+  }
+  const Point centre = layout::Centre(ok);
+  sway.pointer().MoveTo(centre.x / 2, centre.y / 2);
+  sway.pointer().Click();
+  EXPECT_EQ(program.WaitForExit(), layout::kFatalExitCode);
+  EXPECT_EQ(program.Errors(), layout::FatalText("载入启动窗口失败"));
+}
+
 }  // namespace
 }  // namespace veskaro::e2e

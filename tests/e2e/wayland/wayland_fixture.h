@@ -8,6 +8,7 @@
 #include "resources/hand.inc"
 #include "tests/e2e/wayland/sway_session.h"
 #include "tests/support/program_process.h"
+#include "tests/support/replay_watch.h"
 #include "tests/support/wait.h"
 
 namespace veskaro::e2e {
@@ -97,6 +98,12 @@ class WaylandProgramTest : public ::testing::Test {
   // The canvas's pixel at (x, y) of the canvas.
   Rgb CanvasAt(int x, int y) {
     return sway_.Capture().At({kCanvas.x + x, kCanvas.y + y});
+  }
+  // The canvas wiped, then drawn back to exactly `drawing`.
+  void ExpectReplayOf(const Image& drawing) {
+    const ReplaySeen seen =
+        WatchReplay([this] { return CanvasOf(sway_.Capture()); }, drawing);
+    EXPECT_EQ(seen.Fault(), "");
   }
   void ClickAt(Point at) {
     sway_.pointer().MoveTo(at.x, at.y);

@@ -36,11 +36,7 @@ TEST_F(WaylandProgramTest, StrokeDrawsReplayRedrawsItExactlyAndClearWipes) {
   // 300 pieces at one a tick take four and a half seconds at least: the
   // replay is seen part way before it is seen whole.
   ClickAt(kPlay);
-  ASSERT_TRUE(
-      WaitUntil([&] { return CanvasOf(sway_.Capture()).Differences(drawn) > 0; }));
-  ASSERT_TRUE(WaitUntil([&] {
-    return CanvasOf(sway_.Capture()).Differences(drawn) == 0;
-  })) << "the replay does not end in the drawn picture";
+  ExpectReplayOf(drawn);
   ClickAt(kClear);
   ASSERT_TRUE(WaitUntil([&] { return CanvasOf(sway_.Capture()).All(kWhite); }));
   Close();
@@ -92,6 +88,34 @@ TEST_F(WaylandProgramTest, FollowsTheCompositorsChangeOfMind) {
   ASSERT_TRUE(sway_.Command("[app_id=\"^veskaro$\"] border none"));
   ASSERT_TRUE(WaitUntil([&] { return contentAt(0); })) << "the bar stays";
   EXPECT_EQ(BorderOf(sway_.Tree()), "none");
+  Close();
+}
+
+// A size the compositor forces on the window (tiled, it fills the screen)
+// changes nothing of the content: at its declared size at the window's top
+// left, the face beyond it; a stroke and its replay go on as ever, and the
+// window is its declared size again once it floats.
+TEST_F(WaylandProgramTest, ForcedSizeKeepsTheContentAtItsDeclaredSizeTopLeft) {
+  Start();
+  Stroke(300);  // a replay of four and a half seconds at least, seen on its way
+  Sync();
+  const Image drawn = CanvasOf(sway_.Capture());
+  ASSERT_GT(drawn.Count(kBlack), 0);
+  const Point beyond{kClient.right() + 100, kClient.bottom() + 100};
+  ASSERT_TRUE(sway_.Command("[app_id=\"^veskaro$\"] floating disable"));
+  ASSERT_TRUE(WaitUntil([&] { return sway_.Capture().At(beyond) == kFace; }))
+      << "the window does not fill its tile";
+  const Image tiled = sway_.Capture();
+  EXPECT_EQ(tiled.At({0, 0}), kFace);
+  EXPECT_EQ(CanvasOf(tiled).Differences(drawn), 0) << "the content moved or changed";
+  ClickAt(kPlay);
+  ExpectReplayOf(drawn);
+  ASSERT_TRUE(sway_.Command("[app_id=\"^veskaro$\"] floating enable, move position 0 0"));
+  ASSERT_TRUE(WaitUntil([&] {
+    const Image screen = sway_.Capture();
+    return screen.At(beyond) != kFace && screen.At({0, 0}) == kFace &&
+           CanvasOf(screen).Differences(drawn) == 0;
+  })) << "the floating window is not its declared size with the drawing";
   Close();
 }
 

@@ -3,6 +3,7 @@
 // when the scale changes while it runs, keeping the drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "tests/e2e/wayland/wayland_fixture.h"
@@ -58,6 +59,25 @@ bool CrispFocusMark(const Image& screen) {
   return true;
 }
 
+// Whether the part of the screen is made of 2 × 2 blocks of one colour
+// each, on one grid or another: a picture stretched to twice its size.
+bool Stretched(const Image& screen, const Rect& area) {
+  for (int dy = 0; dy < 2; ++dy) {
+    for (int dx = 0; dx < 2; ++dx) {
+      bool blocks = true;
+      for (int y = area.y + dy; y + 1 < area.bottom() && blocks; y += 2) {
+        for (int x = area.x + dx; x + 1 < area.right() && blocks; x += 2) {
+          const Rgb c = screen.At({x, y});
+          blocks = screen.At({x + 1, y}) == c && screen.At({x, y + 1}) == c &&
+                   screen.At({x + 1, y + 1}) == c;
+        }
+      }
+      if (blocks) return true;
+    }
+  }
+  return false;
+}
+
 TEST(WaylandScaleTest, AtScaleTwoTheWindowAndThePenAreDrawnAtDeviceResolution) {
   SwaySession sway(2);
   ProgramProcess program(VESKARO_E2E_PROGRAM, kNoX, WaylandForced(sway));
@@ -78,6 +98,27 @@ TEST(WaylandScaleTest, AtScaleTwoTheWindowAndThePenAreDrawnAtDeviceResolution) {
     return ShowsHand(sway.CaptureWithPointer(), {2 * at.x + 1, 2 * at.y + 1}, kWhite,
                      art::kHands[1]);
   }));
+  // Beside the canvas the theme's arrow at twice its size, not stretched:
+  // where the screen with the pointer differs from the screen without.
+  const Point face{40, 370};
+  const Image without = sway.Capture();
+  sway.pointer().MoveTo(face.x, face.y);
+  Rect arrow;
+  ASSERT_TRUE(WaitUntil([&] {
+    const Image with = sway.CaptureWithPointer();
+    int left = 2 * face.x, top = 2 * face.y, right = left, bottom = top;
+    for (int y = 2 * face.y - 60; y < 2 * face.y + 100; ++y) {
+      for (int x = 2 * face.x - 60; x < 2 * face.x + 100; ++x) {
+        if (with.At({x, y}) == without.At({x, y})) continue;
+        left = std::min(left, x), top = std::min(top, y);
+        right = std::max(right, x + 1), bottom = std::max(bottom, y + 1);
+      }
+    }
+    arrow = {left, top, right - left, bottom - top};
+    return arrow.width > 10 &&
+           !ShowsHand(with, {2 * face.x + 1, 2 * face.y + 1}, kFace, art::kHands[1]);
+  })) << "no arrow showed beside the canvas";
+  EXPECT_FALSE(Stretched(sway.CaptureWithPointer(), arrow)) << "the arrow is stretched";
   sway.Keys({"-k", "Escape"});
   EXPECT_EQ(program.WaitForExit(), 0);
   EXPECT_EQ(program.Errors(), "");

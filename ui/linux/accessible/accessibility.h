@@ -21,9 +21,9 @@ class AccessibleWindow {
   virtual ~AccessibleWindow() = default;
   virtual ControlId focused() const = 0;
   virtual bool active() const = 0;
-  // The control's box (the main window's for MainWindow) in device pixels:
-  // on the screen where the window system tells, else within the window.
-  // False when it has none.
+  // The control's box (the main window's for MainWindow) in the window
+  // system's pixels: on the screen where it tells, else within the window,
+  // which then stands at 0,0. False when it has none.
   virtual bool Extents(ControlId id, VeskaroAccessibleBox& box) const = 0;
 };
 

@@ -28,7 +28,9 @@ struct VeskaroAccessibleHost {
   int objectCount;
   const char* const* names;
   const VeskaroAccessibleRole* roles;
-  // The object's device-pixel box on the screen; false when it has none.
+  // The object's box on the screen in the window system's pixels (within
+  // the window, which stands at 0,0, where it tells no place on the
+  // screen); false when it has none.
   bool (*extents)(void* context, int object, VeskaroAccessibleBox* box);
   // An assistive technology pressed the object; the program raises the
   // click later, from its loop.
@@ -42,14 +44,14 @@ struct VeskaroAccessibleState {
   bool active;
 };
 
-// A key press or release as the X server reported it, before the program
-// acts on it.
+// A key press or release as the window system reported it, in X's terms,
+// before the program acts on it.
 struct VeskaroAccessibleKey {
   bool pressed;
   unsigned modifiers;  // the X state mask
   unsigned keysym;     // with the modifiers applied: Shift+Tab is ISO_Left_Tab
   unsigned keycode;
-  unsigned time;     // the server's milliseconds
+  unsigned time;     // the window system's milliseconds
   const char* text;  // what it types, else the keysym's name ("Tab", "space")
 };
 
