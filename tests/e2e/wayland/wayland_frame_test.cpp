@@ -1,6 +1,7 @@
 // The window's own frame on a compositor that draws none (GNOME's mutter):
 // the title bar above the content, its close box, moving the window by
-// it, and the content's input and pixels where they were.
+// it, and the content's input and pixels where they were; the fatal box's
+// bar, with the box's caption.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <optional>
 
 #include "tests/e2e/wayland/mutter_session.h"
+#include "tests/support/layout.h"
 #include "tests/support/program_process.h"
 #include "tests/support/wait.h"
 
@@ -24,6 +26,10 @@ constexpr Rgb kActiveBar{0xDA, 0xDA, 0xDA}, kInactiveBar{0xEB, 0xEB, 0xEB};
 constexpr Rgb kEdge{0xB0, 0xB0, 0xB0};
 constexpr Rgb kHoverBox{0xC4, 0xC4, 0xC4}, kPressedBox{0xA6, 0xA6, 0xA6};
 constexpr const char* kNoX = ":987";
+// The fatal box's OK button: its outer shadow, which nothing else in the
+// box wears, and its size.
+constexpr Rgb kDarkShadow{0x69, 0x69, 0x69};
+constexpr int kOkWidth = 80, kOkHeight = 26;
 
 bool Dark(Rgb p) { return p.r < 0x80 && p.g < 0x80 && p.b < 0x80; }
 
@@ -81,6 +87,22 @@ class MutterFrameTest : public ::testing::Test {
   void ExpectClosedWithZero() {
     EXPECT_EQ(program_->WaitForExit(), 0);
     EXPECT_EQ(program_->Errors(), "");
+  }
+  // The fatal box alone (there is no main window to load), shown whole:
+  // its face's bounds, OK at its full size.
+  Rect StartFatalBox() {
+    Environment e = mutter_.ClientEnvironment();
+    e["VESKARO_BACKEND"] = "wayland";
+    e["VESKARO_FAIL_WINDOW"] = "1";
+    program_ = std::make_unique<ProgramProcess>(VESKARO_E2E_FAULTS_PROGRAM, kNoX, e);
+    Rect box{};
+    EXPECT_TRUE(WaitUntil([&] {
+      const Image screen = mutter_.Capture();
+      const Rect ok = screen.BoundsOf(kDarkShadow);
+      box = screen.BoundsOf(kFace);
+      return ok.width == kOkWidth && ok.height == kOkHeight;
+    })) << program_->Errors();
+    return box;
   }
   Rect BarOnScreen() const {
     return {content_.x, content_.y - kBar, kContentWidth, kBar};
@@ -240,6 +262,38 @@ TEST_F(MutterFrameTest, DraggingTheBarMovesTheWindow) {
   EXPECT_EQ(screen.At(content_), kFace);
   input().Tap(XK_Escape);
   ExpectClosedWithZero();
+}
+
+// Its bar as the main window's, the caption centred on it, and its close
+// box dismisses it as the compositor's close would: the program ends with
+// -1, the reason on standard error.
+TEST_F(MutterFrameTest, TheFatalBoxHasABarWithItsCaptionWhoseCloseBoxDismissesIt) {
+  const Rect box = StartFatalBox();
+  ASSERT_FALSE(HasFailure());
+  const Image screen = mutter_.Capture();
+  const Rect bar{box.x, box.y - kBar, box.width, kBar};
+  EXPECT_TRUE(IsBar(screen.At({bar.x + 4, bar.y + 4})))
+      << screen.At({bar.x + 4, bar.y + 4});
+  EXPECT_TRUE(IsBar(screen.At({bar.right() - kBar - 4, bar.y + 4})));
+  EXPECT_EQ(screen.At({bar.x + 4, bar.bottom() - 1}), kEdge);
+  EXPECT_FALSE(IsBar(screen.At({bar.x + 4, bar.y - 1}))) << "taller than its height";
+  int left = bar.right(), right = bar.x, dark = 0;
+  for (int y = bar.y; y < bar.bottom() - 1; ++y) {
+    for (int x = bar.x; x < bar.right() - kBar; ++x) {
+      if (!Dark(screen.At({x, y}))) continue;
+      ++dark;
+      left = std::min(left, x), right = std::max(right, x);
+    }
+  }
+  EXPECT_GT(dark, 20) << "no caption";
+  EXPECT_NEAR((left + right) / 2, bar.x + bar.width / 2, 3);
+  // Two glyphs of 12 pixels: not the main window's longer title.
+  EXPECT_NEAR(right - left, 24, 4);
+  input().MoveTo({bar.right() - kBar / 2, bar.y + kBar / 2});
+  input().Press();
+  input().Release();
+  EXPECT_EQ(program_->WaitForExit(), layout::kFatalExitCode);
+  EXPECT_EQ(program_->Errors(), layout::FatalText("载入启动窗口失败"));
 }
 
 class MutterFrameAtScaleTwoTest : public MutterFrameTest {
