@@ -26,10 +26,10 @@ constexpr Rgb kActiveBar{0xDA, 0xDA, 0xDA}, kInactiveBar{0xEB, 0xEB, 0xEB};
 constexpr Rgb kEdge{0xB0, 0xB0, 0xB0};
 constexpr Rgb kHoverBox{0xC4, 0xC4, 0xC4}, kPressedBox{0xA6, 0xA6, 0xA6};
 constexpr const char* kNoX = ":987";
-// The fatal box's OK button: its outer shadow, which nothing else in the
-// box wears, and its size.
+// The fatal box's OK button: its outer shadow, its width, and its bottom
+// edge's height above the box's.
 constexpr Rgb kDarkShadow{0x69, 0x69, 0x69};
-constexpr int kOkWidth = 80, kOkHeight = 26;
+constexpr int kOkWidth = 80, kOkAboveBottom = 14;
 
 bool Dark(Rgb p) { return p.r < 0x80 && p.g < 0x80 && p.b < 0x80; }
 
@@ -88,8 +88,9 @@ class MutterFrameTest : public ::testing::Test {
     EXPECT_EQ(program_->WaitForExit(), 0);
     EXPECT_EQ(program_->Errors(), "");
   }
-  // The fatal box alone (there is no main window to load), shown whole:
-  // its face's bounds, OK at its full size.
+  // The fatal box alone (there is no main window to load), shown whole, as
+  // the shadow of OK's bottom edge, full width where the layout puts it,
+  // tells while the compositor zooms it in: its face's bounds.
   Rect StartFatalBox() {
     Environment e = mutter_.ClientEnvironment();
     e["VESKARO_BACKEND"] = "wayland";
@@ -98,9 +99,9 @@ class MutterFrameTest : public ::testing::Test {
     Rect box{};
     EXPECT_TRUE(WaitUntil([&] {
       const Image screen = mutter_.Capture();
-      const Rect ok = screen.BoundsOf(kDarkShadow);
       box = screen.BoundsOf(kFace);
-      return ok.width == kOkWidth && ok.height == kOkHeight;
+      const Rect okBottom{box.x, box.bottom() - kOkAboveBottom - 1, box.width, 1};
+      return screen.Count(kDarkShadow, okBottom) == kOkWidth;
     })) << program_->Errors();
     return box;
   }
