@@ -273,6 +273,7 @@ TEST_F(MutterFrameTest, TheFatalBoxHasABarWithItsCaptionWhoseCloseBoxDismissesIt
   ASSERT_FALSE(HasFailure());
   const Image screen = mutter_.Capture();
   const Rect bar{box.x, box.y - kBar, box.width, kBar};
+  ASSERT_GT(bar.y, 0) << "no bar above the box, at " << box.x << ", " << box.y;
   EXPECT_TRUE(IsBar(screen.At({bar.x + 4, bar.y + 4})))
       << screen.At({bar.x + 4, bar.y + 4});
   EXPECT_TRUE(IsBar(screen.At({bar.right() - kBar - 4, bar.y + 4})));
