@@ -88,7 +88,8 @@ class MutterFrameTest : public ::testing::Test {
     EXPECT_EQ(program_->WaitForExit(), 0);
     EXPECT_EQ(program_->Errors(), "");
   }
-  // The fatal box alone (there is no main window to load), shown whole, as
+  // The fatal box alone (there is no main window to load), shown whole at
+  // the output's scale, as
   // the shadow of OK's bottom edge, full width where the layout puts it,
   // tells while the compositor zooms it in: its face's bounds.
   Rect StartFatalBox() {
@@ -99,9 +100,10 @@ class MutterFrameTest : public ::testing::Test {
     Rect box{};
     EXPECT_TRUE(WaitUntil([&] {
       const Image screen = mutter_.Capture();
+      const int scale = mutter_.scale();
       box = screen.BoundsOf(kFace);
-      const Rect okBottom{box.x, box.bottom() - kOkAboveBottom - 1, box.width, 1};
-      return screen.Count(kDarkShadow, okBottom) == kOkWidth;
+      const Rect okBottom{box.x, box.bottom() - kOkAboveBottom * scale - 1, box.width, 1};
+      return screen.Count(kDarkShadow, okBottom) == kOkWidth * scale;
     })) << program_->Errors();
     return box;
   }
@@ -298,6 +300,34 @@ TEST_F(MutterFrameTest, TheFatalBoxHasABarWithItsCaptionWhoseCloseBoxDismissesIt
   EXPECT_EQ(program_->Errors(), layout::FatalText("载入启动窗口失败"));
 }
 
+// The compositor moves the box by its bar, as it does the main window;
+// Return still dismisses it afterwards.
+TEST_F(MutterFrameTest, DraggingTheFatalBoxsBarMovesIt) {
+  const Rect before = StartFatalBox();
+  ASSERT_FALSE(HasFailure());
+  const Point grip{before.x + 8, before.y - kBar + 4};
+  input().MoveTo(grip);
+  input().Press();
+  int nudge = 0;
+  ASSERT_TRUE(WaitUntil([&] {
+    input().MoveTo(grip + Point{20 + nudge++ % 2, 10});
+    return mutter_.CaptureWithPointer().BoundsOf(kFace).x != before.x;
+  }));
+  const Point far = grip + Point{200, 150};
+  input().MoveTo(far);
+  Rect box{};
+  ASSERT_TRUE(WaitUntil([&] {
+    box = mutter_.CaptureWithPointer().BoundsOf(kFace);
+    return Rect{box.x, box.y - kBar, box.width, kBar}.Contains(far);
+  })) << "the bar does not follow the pointer";
+  input().Release();
+  EXPECT_EQ(box.width, before.width);
+  EXPECT_EQ(box.height, before.height);
+  input().Tap(XK_Return);
+  EXPECT_EQ(program_->WaitForExit(), layout::kFatalExitCode);
+  EXPECT_EQ(program_->Errors(), layout::FatalText("载入启动窗口失败"));
+}
+
 class MutterFrameAtScaleTwoTest : public MutterFrameTest {
  protected:
   MutterFrameAtScaleTwoTest() : MutterFrameTest(2) {}
@@ -333,6 +363,27 @@ TEST_F(MutterFrameAtScaleTwoTest, TheBarGrowsAndItsCloseBoxStillCloses) {
   input().Press();
   input().Release();
   ExpectClosedWithZero();
+}
+
+// With no main window, the box takes the output's scale, and so does its
+// bar: twice as tall, its thinnest line one device pixel; the pointer's
+// logical place finds its close box.
+TEST_F(MutterFrameAtScaleTwoTest, TheFatalBoxsBarGrowsAndItsCloseBoxDismissesIt) {
+  const Rect box = StartFatalBox();
+  ASSERT_FALSE(HasFailure());
+  const Rect bar{box.x, box.y - 2 * kBar, box.width, 2 * kBar};
+  ASSERT_GT(bar.y, 0) << "no bar above the box, at " << box.x << ", " << box.y;
+  const Image screen = mutter_.Capture();
+  EXPECT_TRUE(IsBar(screen.At({bar.x + 4, bar.y + 1})));
+  EXPECT_FALSE(IsBar(screen.At({bar.x + 4, bar.y - 1}))) << "taller than its height";
+  EXPECT_EQ(screen.At({bar.x + 4, bar.bottom() - 1}), kEdge);
+  EXPECT_TRUE(IsBar(screen.At({bar.x + 4, bar.bottom() - 2})))
+      << "drawn at scale 1 and stretched";
+  input().MoveTo({bar.right() - kBar, bar.y + kBar});
+  input().Press();
+  input().Release();
+  EXPECT_EQ(program_->WaitForExit(), layout::kFatalExitCode);
+  EXPECT_EQ(program_->Errors(), layout::FatalText("载入启动窗口失败"));
 }
 
 }  // namespace
