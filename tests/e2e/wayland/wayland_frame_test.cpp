@@ -89,9 +89,9 @@ class MutterFrameTest : public ::testing::Test {
     EXPECT_EQ(program_->Errors(), "");
   }
   // The fatal box alone (there is no main window to load), shown whole at
-  // the output's scale, as
-  // the shadow of OK's bottom edge, full width where the layout puts it,
-  // tells while the compositor zooms it in: its face's bounds.
+  // the output's scale, as the shadow of OK's bottom edge, full width where
+  // the layout puts it, tells while the compositor zooms it in: its face's
+  // bounds.
   Rect StartFatalBox() {
     Environment e = mutter_.ClientEnvironment();
     e["VESKARO_BACKEND"] = "wayland";
