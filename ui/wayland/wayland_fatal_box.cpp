@@ -12,7 +12,9 @@
 #include "ui/drawn/push_button.h"
 #include "ui/drawn/shades.h"
 #include "ui/wayland/wayland_font.h"
+#include "ui/wayland/wayland_frame.h"
 #include "ui/wayland/wayland_painter.h"
+#include "ui/wayland/wayland_pointer_shapes.h"
 #include "ui/wayland/wayland_surface_scale.h"
 
 namespace veskaro::wayland {
@@ -35,14 +37,18 @@ drawn::FatalBox LaidOut(cairo_font_face_t* font, double pixels, int bufferScale,
   return drawn::FatalBox(layout, std::move(lines));
 }
 
-// The box's window and its OK button, taking the seat's input while it runs.
+// The box's window and its OK button, taking the seat's input while it runs;
+// its own bar where the compositor draws none, as the main window's.
 class BoxWindow final : public InputSink, public EventSink {
  public:
   BoxWindow(const Connection& connection, std::unique_ptr<Toplevel> window, int scale,
-            drawn::FatalBox box, cairo_font_face_t* font, double textPixels,
-            EventSink& behind)
-      : seat_(connection.input()),
+            std::string_view caption, drawn::FatalBox box, cairo_font_face_t* font,
+            double textPixels, EventSink& behind)
+      : connection_(connection),
+        seat_(connection.input()),
+        shapes_(connection),
         scale_(scale),
+        caption_(caption),
         window_(std::move(window)),
         box_(std::move(box)),
         ok_(box_.layout().ok.width, box_.layout().ok.height, "OK", false),
@@ -56,7 +62,9 @@ class BoxWindow final : public InputSink, public EventSink {
     window_->Changed(whole);
     ok_.ShowFocus(true);
     PaintOk();
+    shapes_.SetScale(scale_);
     seat_.Attach(window_->surface(), this);
+    window_->OnFrameWanted([this](bool wanted) { ShowFrame(wanted); });
     window_->Map();
   }
   ~BoxWindow() { seat_.Attach(nullptr, nullptr); }
@@ -88,7 +96,10 @@ class BoxWindow final : public InputSink, public EventSink {
   void PointerWheel() override {}
   void KeyPressed(const KeyInput& key) override { box_.OnKey(key.key); }
   void KeyReleased(const KeyInput&) override {}
-  void KeyboardFocus(bool) override {}
+  void KeyboardFocus(bool focused) override {
+    active_ = focused;
+    if (frame_) frame_->SetActive(focused);
+  }
 
   // EventSink
   void Tick() override {}
@@ -97,6 +108,7 @@ class BoxWindow final : public InputSink, public EventSink {
     if (window_->closeRequested()) box_.OnCloseRequest();
     behind_.Show();
     window_->Present();
+    if (frame_) frame_->Present();
   }
   [[noreturn]] void Lost() override {
     behind_.Lost();
@@ -104,6 +116,16 @@ class BoxWindow final : public InputSink, public EventSink {
   }
 
  private:
+  // Its close box dismisses the box as the compositor's close does.
+  void ShowFrame(bool wanted) {
+    frame_.reset();
+    if (wanted) {
+      frame_ = Frame::Create(connection_, *window_, shapes_, box_.layout().width / scale_,
+                             caption_, scale_, [this] { box_.OnCloseRequest(); });
+    }
+    if (frame_) frame_->SetActive(active_);
+    window_->SetFrameTop(frame_ ? Frame::kHeight : 0);
+  }
   bool OnOk() const {
     if (!pointer_) return false;
     const Rect& r = box_.layout().ok;
@@ -120,8 +142,11 @@ class BoxWindow final : public InputSink, public EventSink {
     window_->Changed(box_.layout().ok);
   }
 
+  const Connection& connection_;
   Seat& seat_;
+  PointerShapes shapes_;
   const int scale_;
+  const std::string_view caption_;
   std::unique_ptr<Toplevel> window_;
   drawn::FatalBox box_;
   drawn::PushButton ok_;
@@ -130,6 +155,9 @@ class BoxWindow final : public InputSink, public EventSink {
   EventSink& behind_;
   std::optional<Point> pointer_;  // the box's device pixel under it
   bool held_ = false;
+  bool active_ = false;
+  // After the window: gone before it, whose surface its own hangs from.
+  std::unique_ptr<Frame> frame_;
 };
 
 }  // namespace
@@ -150,8 +178,8 @@ void RunFatalBox(const Connection& connection, Toplevel* parent, std::string_vie
                                  Scale::FromDpi(Scale::kBaseDpi * scale));
   if (!window) return;
   if (parent != nullptr) window->SetParent(*parent);
-  BoxWindow boxWindow(connection, std::move(window), scale, std::move(box), font.get(),
-                      pixels, behind);
+  BoxWindow boxWindow(connection, std::move(window), scale, caption, std::move(box),
+                      font.get(), pixels, behind);
   TickSchedule never;
   RunEvents(connection, never, boxWindow);
 }

@@ -30,7 +30,7 @@ std::unique_ptr<Frame> Frame::Create(const Connection& connection, Toplevel& win
   wl_subsurface_set_position(f->subsurface_.get(), 0, -kHeight);
   wl_subsurface_set_desync(f->subsurface_.get());
   wl_surface_set_buffer_scale(f->surface_.get(), scale);
-  f->seat_.AttachFrame(f->surface_.get(), f.get());
+  f->seat_.AttachFrame(window.surface(), f->surface_.get(), f.get());
   f->Present();
   return f;
 }
@@ -46,7 +46,7 @@ Frame::Frame(const Connection& connection, Toplevel& window, PointerShapes& shap
       close_(std::move(close)),
       bar_(width, kHeight, title) {}
 
-Frame::~Frame() { seat_.AttachFrame(nullptr, nullptr); }
+Frame::~Frame() { seat_.DetachFrame(surface_.get()); }
 
 bool Frame::MakeBuffers(int scale) {
   std::array<std::unique_ptr<ShmBuffer>, 2> buffers;

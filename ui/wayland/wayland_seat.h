@@ -48,10 +48,18 @@ class Seat {
   Seat& operator=(const Seat&) = delete;
 
   void Attach(wl_surface* surface, InputSink* sink) noexcept;
-  // The attached window's own frame, a surface of its own; null: none.
-  void AttachFrame(wl_surface* surface, InputSink* sink) noexcept {
+  // The own frame, a surface of its own, of `window` while that is the
+  // attached one: the main window's, coming or going under the error box,
+  // neither takes the input nor drops the box's.
+  void AttachFrame(wl_surface* window, wl_surface* surface, InputSink* sink) noexcept {
+    if (window != surface_) return;
     frameSurface_ = surface;
     frameSink_ = sink;
+  }
+  void DetachFrame(wl_surface* surface) noexcept {
+    if (surface != frameSurface_) return;
+    frameSurface_ = nullptr;
+    frameSink_ = nullptr;
   }
   wl_seat* seat() const noexcept { return seat_; }
   // The serial of the last button press, which a move needs.

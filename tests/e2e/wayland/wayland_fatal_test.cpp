@@ -71,6 +71,26 @@ TEST(WaylandFatalTest, BoxShowsTheReasonAndAnyWayOfDismissingItEndsWithMinusOne)
   }
 }
 
+// Sway offers to draw the frame, and its configuration gives none: the box
+// draws no bar of its own, its face at the layout's corner.
+TEST(WaylandFatalTest, OnSwayTheBoxDrawsNoBarOfItsOwn) {
+  SwaySession sway;
+  ProgramProcess program(VESKARO_E2E_FAULTS_PROGRAM, kNoX,
+                         Failing(sway, "VESKARO_FAIL_WINDOW"));
+  Image screen = sway.Capture();
+  ASSERT_TRUE(WaitUntil([&] {
+    screen = sway.Capture();
+    return screen.Count(kDarkShadow) > 0;
+  })) << program.Errors();
+  EXPECT_EQ(sway.Tree().find("\"border\": \"csd\""), std::string::npos);
+  // A bar's top row, and its bottom edge 24 pixels down.
+  EXPECT_TRUE(screen.All(kFace, {0, 0, 100, 1})) << "a bar of its own above the box";
+  EXPECT_EQ(screen.At({4, 23}), kFace);
+  sway.Keys({"-k", "Escape"});
+  EXPECT_EQ(program.WaitForExit(), layout::kFatalExitCode);
+  EXPECT_EQ(program.Errors(), layout::FatalText("载入启动窗口失败"));
+}
+
 // At output scale 2 the box is laid out and drawn at device resolution, in
 // whole logical pixels, and a click on its OK, where the compositor's
 // logical pixels put it, dismisses it.

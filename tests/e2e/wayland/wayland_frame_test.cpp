@@ -1,6 +1,7 @@
 // The window's own frame on a compositor that draws none (GNOME's mutter):
 // the title bar above the content, its close box, moving the window by
-// it, and the content's input and pixels where they were.
+// it, and the content's input and pixels where they were; the fatal box's
+// bar, with the box's caption.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <optional>
 
 #include "tests/e2e/wayland/mutter_session.h"
+#include "tests/support/layout.h"
 #include "tests/support/program_process.h"
 #include "tests/support/wait.h"
 
@@ -24,6 +26,10 @@ constexpr Rgb kActiveBar{0xDA, 0xDA, 0xDA}, kInactiveBar{0xEB, 0xEB, 0xEB};
 constexpr Rgb kEdge{0xB0, 0xB0, 0xB0};
 constexpr Rgb kHoverBox{0xC4, 0xC4, 0xC4}, kPressedBox{0xA6, 0xA6, 0xA6};
 constexpr const char* kNoX = ":987";
+// The fatal box's OK button: its outer shadow, its width, and its bottom
+// edge's height above the box's.
+constexpr Rgb kDarkShadow{0x69, 0x69, 0x69};
+constexpr int kOkWidth = 80, kOkAboveBottom = 14;
 
 bool Dark(Rgb p) { return p.r < 0x80 && p.g < 0x80 && p.b < 0x80; }
 
@@ -81,6 +87,25 @@ class MutterFrameTest : public ::testing::Test {
   void ExpectClosedWithZero() {
     EXPECT_EQ(program_->WaitForExit(), 0);
     EXPECT_EQ(program_->Errors(), "");
+  }
+  // The fatal box alone (there is no main window to load), shown whole at
+  // the output's scale, as the shadow of OK's bottom edge, full width where
+  // the layout puts it, tells while the compositor zooms it in: its face's
+  // bounds.
+  Rect StartFatalBox() {
+    Environment e = mutter_.ClientEnvironment();
+    e["VESKARO_BACKEND"] = "wayland";
+    e["VESKARO_FAIL_WINDOW"] = "1";
+    program_ = std::make_unique<ProgramProcess>(VESKARO_E2E_FAULTS_PROGRAM, kNoX, e);
+    Rect box{};
+    EXPECT_TRUE(WaitUntil([&] {
+      const Image screen = mutter_.Capture();
+      const int scale = mutter_.scale();
+      box = screen.BoundsOf(kFace);
+      const Rect okBottom{box.x, box.bottom() - kOkAboveBottom * scale - 1, box.width, 1};
+      return screen.Count(kDarkShadow, okBottom) == kOkWidth * scale;
+    })) << program_->Errors();
+    return box;
   }
   Rect BarOnScreen() const {
     return {content_.x, content_.y - kBar, kContentWidth, kBar};
@@ -242,6 +267,67 @@ TEST_F(MutterFrameTest, DraggingTheBarMovesTheWindow) {
   ExpectClosedWithZero();
 }
 
+// Its bar as the main window's, the caption centred on it, and its close
+// box dismisses it as the compositor's close would: the program ends with
+// -1, the reason on standard error.
+TEST_F(MutterFrameTest, TheFatalBoxHasABarWithItsCaptionWhoseCloseBoxDismissesIt) {
+  const Rect box = StartFatalBox();
+  ASSERT_FALSE(HasFailure());
+  const Image screen = mutter_.Capture();
+  const Rect bar{box.x, box.y - kBar, box.width, kBar};
+  ASSERT_GT(bar.y, 0) << "no bar above the box, at " << box.x << ", " << box.y;
+  EXPECT_TRUE(IsBar(screen.At({bar.x + 4, bar.y + 4})))
+      << screen.At({bar.x + 4, bar.y + 4});
+  EXPECT_TRUE(IsBar(screen.At({bar.right() - kBar - 4, bar.y + 4})));
+  EXPECT_EQ(screen.At({bar.x + 4, bar.bottom() - 1}), kEdge);
+  EXPECT_FALSE(IsBar(screen.At({bar.x + 4, bar.y - 1}))) << "taller than its height";
+  int left = bar.right(), right = bar.x, dark = 0;
+  for (int y = bar.y; y < bar.bottom() - 1; ++y) {
+    for (int x = bar.x; x < bar.right() - kBar; ++x) {
+      if (!Dark(screen.At({x, y}))) continue;
+      ++dark;
+      left = std::min(left, x), right = std::max(right, x);
+    }
+  }
+  EXPECT_GT(dark, 20) << "no caption";
+  EXPECT_NEAR((left + right) / 2, bar.x + bar.width / 2, 3);
+  // Two glyphs of 12 pixels: not the main window's longer title.
+  EXPECT_NEAR(right - left, 24, 4);
+  input().MoveTo({bar.right() - kBar / 2, bar.y + kBar / 2});
+  input().Press();
+  input().Release();
+  EXPECT_EQ(program_->WaitForExit(), layout::kFatalExitCode);
+  EXPECT_EQ(program_->Errors(), layout::FatalText("载入启动窗口失败"));
+}
+
+// The compositor moves the box by its bar, as it does the main window;
+// Return still dismisses it afterwards.
+TEST_F(MutterFrameTest, DraggingTheFatalBoxsBarMovesIt) {
+  const Rect before = StartFatalBox();
+  ASSERT_FALSE(HasFailure());
+  const Point grip{before.x + 8, before.y - kBar + 4};
+  input().MoveTo(grip);
+  input().Press();
+  int nudge = 0;
+  ASSERT_TRUE(WaitUntil([&] {
+    input().MoveTo(grip + Point{20 + nudge++ % 2, 10});
+    return mutter_.CaptureWithPointer().BoundsOf(kFace).x != before.x;
+  }));
+  const Point far = grip + Point{200, 150};
+  input().MoveTo(far);
+  Rect box{};
+  ASSERT_TRUE(WaitUntil([&] {
+    box = mutter_.CaptureWithPointer().BoundsOf(kFace);
+    return Rect{box.x, box.y - kBar, box.width, kBar}.Contains(far);
+  })) << "the bar does not follow the pointer";
+  input().Release();
+  EXPECT_EQ(box.width, before.width);
+  EXPECT_EQ(box.height, before.height);
+  input().Tap(XK_Return);
+  EXPECT_EQ(program_->WaitForExit(), layout::kFatalExitCode);
+  EXPECT_EQ(program_->Errors(), layout::FatalText("载入启动窗口失败"));
+}
+
 class MutterFrameAtScaleTwoTest : public MutterFrameTest {
  protected:
   MutterFrameAtScaleTwoTest() : MutterFrameTest(2) {}
@@ -277,6 +363,27 @@ TEST_F(MutterFrameAtScaleTwoTest, TheBarGrowsAndItsCloseBoxStillCloses) {
   input().Press();
   input().Release();
   ExpectClosedWithZero();
+}
+
+// With no main window, the box takes the output's scale, and so does its
+// bar: twice as tall, its thinnest line one device pixel; the pointer's
+// logical place finds its close box.
+TEST_F(MutterFrameAtScaleTwoTest, TheFatalBoxsBarGrowsAndItsCloseBoxDismissesIt) {
+  const Rect box = StartFatalBox();
+  ASSERT_FALSE(HasFailure());
+  const Rect bar{box.x, box.y - 2 * kBar, box.width, 2 * kBar};
+  ASSERT_GT(bar.y, 0) << "no bar above the box, at " << box.x << ", " << box.y;
+  const Image screen = mutter_.Capture();
+  EXPECT_TRUE(IsBar(screen.At({bar.x + 4, bar.y + 1})));
+  EXPECT_FALSE(IsBar(screen.At({bar.x + 4, bar.y - 1}))) << "taller than its height";
+  EXPECT_EQ(screen.At({bar.x + 4, bar.bottom() - 1}), kEdge);
+  EXPECT_TRUE(IsBar(screen.At({bar.x + 4, bar.bottom() - 2})))
+      << "drawn at scale 1 and stretched";
+  input().MoveTo({bar.right() - kBar, bar.y + kBar});
+  input().Press();
+  input().Release();
+  EXPECT_EQ(program_->WaitForExit(), layout::kFatalExitCode);
+  EXPECT_EQ(program_->Errors(), layout::FatalText("载入启动窗口失败"));
 }
 
 }  // namespace
