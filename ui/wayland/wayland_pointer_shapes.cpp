@@ -5,6 +5,7 @@
 #include <string>
 
 #include "resources/hand.inc"
+#include "ui/wayland/wayland_theme_arrow.h"
 
 namespace veskaro::wayland {
 
@@ -78,17 +79,13 @@ PointerShapes::Picture PointerShapes::MakeHand(int scale) {
 }
 
 PointerShapes::Picture PointerShapes::MakeArrow(const Connection& connection) {
-  theme_.reset(
-      wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), ArrowSize(), connection.shm()));
-  if (!theme_) return {};
-  wl_cursor* cursor = wl_cursor_theme_get_cursor(theme_.get(), "left_ptr");
-  if (cursor == nullptr) cursor = wl_cursor_theme_get_cursor(theme_.get(), "default");
-  if (cursor == nullptr || cursor->image_count == 0) return {};
-  wl_cursor_image* image = cursor->images[0];
+  ThemeArrow arrow = LoadThemeArrow(connection.shm(), ArrowSize());
+  if (!arrow.image) return {};
+  arrowBuffer_ = std::move(arrow.image);
   Picture picture{
       Owned<wl_surface>(wl_compositor_create_surface(connection.compositor())),
-      static_cast<int>(image->hotspot_x), static_cast<int>(image->hotspot_y)};
-  wl_surface_attach(picture.surface.get(), wl_cursor_image_get_buffer(image), 0, 0);
+      arrow.hotX, arrow.hotY};
+  wl_surface_attach(picture.surface.get(), arrowBuffer_->buffer(), 0, 0);
   wl_surface_commit(picture.surface.get());
   return picture;
 }
