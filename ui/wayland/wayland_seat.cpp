@@ -80,6 +80,7 @@ const wl_keyboard_listener Seat::kKeyboardListener = {
           Seat& seat = Of(data);
           InputSink* sink = seat.Over(seat.keyboardOn_);
           if (sink == nullptr) return;
+          seat.keyboard_.Ready();
           const Key key = seat.keyboard_.KeyOf(code);
           if (state == WL_KEYBOARD_KEY_STATE_PRESSED) {
             sink->KeyPressed(key, seat.keyboard_.modifiers(), seat.keyboard_.Types(code));
