@@ -163,7 +163,11 @@ void Toplevel::Changed(const Rect& device) noexcept {
   for (Slot& slot : slots_) slot.stale.Add(device);
 }
 
-void Toplevel::Map() { wl_surface_commit(surface()); }
+void Toplevel::Map() {
+  if (mapAsked_) return;
+  mapAsked_ = true;
+  wl_surface_commit(surface());
+}
 
 // The frame comes or goes before the ack, so that the commit answering the
 // configure shows the window as the compositor asked for it.

@@ -33,8 +33,8 @@ class Toplevel {
   void SetParent(const Toplevel& parent) noexcept {
     xdg_toplevel_set_parent(toplevel_.get(), parent.toplevel_.get());
   }
-  // Asks the compositor to map the window; the first frame follows its
-  // first configure.
+  // Asks the compositor to map the window, once; the first frame follows
+  // its first configure.
   void Map();
   // Sends the scene's changes if the compositor is ready for a frame.
   void Present();
@@ -99,6 +99,7 @@ class Toplevel {
   bool ownFrame_ = false;      // what the compositor's last word asks
   bool frameShown_ = false;    // what the window was last told
   bool stateChanged_ = false;  // a commit is due without new pixels
+  bool mapAsked_ = false;
   bool configured_ = false;
   bool closeRequested_ = false;
 };
