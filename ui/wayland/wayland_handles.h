@@ -84,6 +84,7 @@ class MappingOwner {
   ~MappingOwner();
 
   void* data() const noexcept { return data_; }
+  std::size_t size() const noexcept { return size_; }
   explicit operator bool() const noexcept { return data_ != nullptr; }
 
  private:

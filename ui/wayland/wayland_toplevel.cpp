@@ -127,6 +127,7 @@ bool Toplevel::MakeBuffers(wl_shm* shm, const Rect& size) {
     slot.stale.Add(size);
   }
   slots_ = std::move(slots);
+  lastSent_ = nullptr;
   unsent_.Add(size);
   return true;
 }
@@ -181,6 +182,20 @@ void Toplevel::OnConfigure(std::uint32_t serial) {
   Present();
 }
 
+// With no frame on its way and nothing to send the window is idle: the
+// buffer last sent stays, the other's memory goes, once the compositor lets
+// it go, until the next frame needs it whole. Under a flood of input there
+// is always something to send.
+void Toplevel::DiscardSpare() noexcept {
+  for (Slot& slot : slots_) {
+    if (&slot == lastSent_ || slot.discarded || !slot.buffer->Discard()) continue;
+    slot.discarded = true;
+    cairo_surface_t* pixels = slot.buffer->surface();
+    slot.stale.Add({0, 0, cairo_image_surface_get_width(pixels),
+                    cairo_image_surface_get_height(pixels)});
+  }
+}
+
 void Toplevel::Copy(ShmBuffer& buffer, const Rect& box) {
   const Owned<cairo_t> cr(cairo_create(buffer.surface()));
   cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
@@ -197,15 +212,18 @@ void Toplevel::Present() {
   if (!unsent_.box()) {
     if (stateChanged_) wl_surface_commit(surface());
     stateChanged_ = false;
+    DiscardSpare();
     return;
   }
+  // The last one sent, when free, lacks the least.
   Slot* slot = nullptr;
   for (Slot& s : slots_) {
-    if (!s.buffer->held()) slot = &s;
+    if (!s.buffer->held() && (slot == nullptr || &s == lastSent_)) slot = &s;
   }
   if (slot == nullptr) return;
   if (const auto& stale = slot->stale.box()) Copy(*slot->buffer, *stale);
   slot->stale.Clear();
+  slot->discarded = false;
   const Rect box = *unsent_.box();
   unsent_.Clear();
   wl_surface_attach(surface(), slot->buffer->buffer(), 0, 0);
@@ -221,6 +239,7 @@ void Toplevel::Present() {
   wl_surface_commit(surface());
   stateChanged_ = false;
   slot->buffer->MarkHeld();
+  lastSent_ = slot;
 }
 
 }  // namespace veskaro::wayland

@@ -63,6 +63,7 @@ class Toplevel {
   explicit Toplevel(const Outputs& outputs) : outputs_(outputs) {}
   bool MakeBuffers(wl_shm* shm, const Rect& size);
   void Copy(ShmBuffer& buffer, const Rect& box);
+  void DiscardSpare() noexcept;
   void OnConfigure(std::uint32_t serial);
   void AskForDecoration(zxdg_decoration_manager_v1* manager);
 
@@ -91,8 +92,10 @@ class Toplevel {
   struct Slot {
     std::unique_ptr<ShmBuffer> buffer;
     Damage stale;  // what this buffer lacks of the scene
+    bool discarded = false;
   };
   std::array<Slot, 2> slots_;
+  Slot* lastSent_ = nullptr;
   Damage unsent_;   // what changed since the last commit
   Rect logical_{};  // the content, logical pixels
   std::function<void(bool)> frameWanted_;
