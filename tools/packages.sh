@@ -4,7 +4,7 @@
 VESKARO_BUILD_PACKAGES="g++ cmake ninja-build pkgconf libx11-dev libxft-dev
   libfontconfig-dev libxtst-dev libxdamage-dev libgtest-dev libbenchmark-dev
   libatk1.0-dev libatk-bridge2.0-dev libatspi2.0-dev
-  libwayland-dev wayland-protocols libxkbcommon-dev libcairo2-dev
+  libwayland-dev wayland-protocols libxkbcommon-dev libcairo2-dev libxcursor-dev
   plasma-wayland-protocols libglib2.0-dev"
 VESKARO_RUN_PACKAGES="fonts-wqy-microhei"
 VESKARO_TEST_PACKAGES="xvfb openbox x11-utils x11-xserver-utils xsettingsd xdotool imagemagick

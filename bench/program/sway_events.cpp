@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <regex>
 #include <stdexcept>
 
 #include "clock.h"
@@ -26,6 +25,17 @@ struct Header {
   char magic[kMagicSize];
   std::uint32_t length, type;
 } __attribute__((packed));
+
+// The event's own change comes first, before the container's fields:
+// `"change": "new"`, with any blanks around the colon.
+std::string ChangeOf(const std::string& payload) {
+  const std::size_t key = payload.find("\"change\"");
+  if (key == std::string::npos) return "";
+  const std::size_t open = payload.find('"', payload.find(':', key));
+  if (open == std::string::npos) return "";
+  const std::size_t close = payload.find('"', open + 1);
+  return close == std::string::npos ? "" : payload.substr(open + 1, close - open - 1);
+}
 
 }  // namespace
 
@@ -93,12 +103,9 @@ std::optional<std::string> SwayWindowEvents::Next(double deadlineMs) {
 
 std::optional<double> SwayWindowEvents::WaitFor(const std::string& change,
                                                 double deadlineMs) {
-  // The event's own change comes first, before the container's fields.
-  static const std::regex kChange("\"change\"\\s*:\\s*\"([a-z_]+)\"");
   while (const std::optional<std::string> payload = Next(deadlineMs)) {
     const double at = NowMs();
-    std::smatch match;
-    if (std::regex_search(*payload, match, kChange) && match[1] == change) return at;
+    if (ChangeOf(*payload) == change) return at;
   }
   return std::nullopt;
 }

@@ -2,7 +2,9 @@
 // a floor client's measured in the same run, as rows of the program
 // benchmark's table. Started by bench/program/run.sh after the X11 rows.
 //   veskaro_wayland_bench PROGRAM FLOOR_START FLOOR_INPUT
-// VESKARO_BENCH_RUNS sets how many runs each median is taken over.
+// VESKARO_BENCH_RUNS sets how many runs each median is taken over;
+// VESKARO_BENCH_WAYLAND_ROWS, e.g. "start,memory", which rows are measured
+// (all by default), since the absorption rows take minutes.
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "backlog.h"
@@ -223,12 +226,19 @@ void AbsorptionRows(Session& s, const Command& program, const Command& floor) {
            Fixed(Median(floorCpu), 1, "ms"), "-", "-", true);
 }
 
+bool Wanted(std::string_view rows) {
+  const char* wanted = std::getenv("VESKARO_BENCH_WAYLAND_ROWS");
+  if (wanted == nullptr || *wanted == '\0') return true;
+  const std::string list = "," + std::string(wanted) + ",";
+  return list.find("," + std::string(rows) + ",") != std::string::npos;
+}
+
 int Wayland(const Command& program, const Command& floorStart,
             const Command& floorInput) {
   Session s;
-  StartUpRows(s, program, floorStart);
-  MemoryRows(s, program, floorStart);
-  AbsorptionRows(s, program, floorInput);
+  if (Wanted("start")) StartUpRows(s, program, floorStart);
+  if (Wanted("memory")) MemoryRows(s, program, floorStart);
+  if (Wanted("absorption")) AbsorptionRows(s, program, floorInput);
   return 0;
 }
 

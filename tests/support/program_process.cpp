@@ -12,8 +12,9 @@ ProgramProcess::ProgramProcess(const std::filesystem::path& program,
   launch.argv = {program.string()};
   launch.environment = std::move(extra);
   launch.environment["DISPLAY"] = display;
-  // Faults come only from the test that asks for them.
-  for (const char* hook : {"VESKARO_FAIL_ALLOCATION", "VESKARO_FAIL_WINDOW"}) {
+  // Faults and a forced backend come only from the test that asks for them.
+  for (const char* hook :
+       {"VESKARO_FAIL_ALLOCATION", "VESKARO_FAIL_WINDOW", "VESKARO_BACKEND"}) {
     launch.environment.try_emplace(hook, std::nullopt);
   }
   // Nor does the program find the compositor of the desktop the tests run

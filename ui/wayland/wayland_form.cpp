@@ -45,6 +45,13 @@ std::unique_ptr<Form> Form::Create(const Connection& connection,
   auto window =
       Toplevel::Create(connection, size, kWindowDescription.window.title, kAppId);
   if (!window) return nullptr;
+  // The first frame waits for the configure that answers the first commit:
+  // asked for now, it comes while the captions' font opens and the controls
+  // are drawn.
+  if (kWindowDescription.window.visible) {
+    window->Map();
+    wl_display_flush(connection.display());
+  }
   return std::unique_ptr<Form>(new Form(connection, events, size, std::move(window)));
 }
 

@@ -21,7 +21,6 @@ void Release(wl_seat* p) noexcept { wl_seat_destroy(p); }
 void Release(wl_output* p) noexcept { wl_output_destroy(p); }
 void Release(wl_pointer* p) noexcept { wl_pointer_destroy(p); }
 void Release(wl_keyboard* p) noexcept { wl_keyboard_destroy(p); }
-void Release(wl_cursor_theme* p) noexcept { wl_cursor_theme_destroy(p); }
 void Release(xdg_wm_base* p) noexcept { xdg_wm_base_destroy(p); }
 void Release(xdg_surface* p) noexcept { xdg_surface_destroy(p); }
 void Release(xdg_toplevel* p) noexcept { xdg_toplevel_destroy(p); }

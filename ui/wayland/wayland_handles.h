@@ -3,7 +3,6 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 #include <wayland-client.h>
-#include <wayland-cursor.h>
 #include <xkbcommon/xkbcommon.h>
 
 #include <memory>
@@ -30,7 +29,6 @@ void Release(wl_seat* p) noexcept;
 void Release(wl_output* p) noexcept;
 void Release(wl_pointer* p) noexcept;
 void Release(wl_keyboard* p) noexcept;
-void Release(wl_cursor_theme* p) noexcept;
 void Release(xdg_wm_base* p) noexcept;
 void Release(xdg_surface* p) noexcept;
 void Release(xdg_toplevel* p) noexcept;
@@ -86,6 +84,7 @@ class MappingOwner {
   ~MappingOwner();
 
   void* data() const noexcept { return data_; }
+  std::size_t size() const noexcept { return size_; }
   explicit operator bool() const noexcept { return data_ != nullptr; }
 
  private:

@@ -27,12 +27,21 @@ Key KeyOfSym(xkb_keysym_t sym) {
 
 }  // namespace
 
-Keyboard::Keyboard() : context_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {}
-
 void Keyboard::SetKeymap(int fd, std::uint32_t size) {
-  const FileOwner file(fd);
+  pending_ = FileOwner(fd);
+  pendingSize_ = size;
+}
+
+void Keyboard::Ready() {
+  if (!pending_) return;
+  const FileOwner file = std::move(pending_);
+  Compile(file.get(), pendingSize_);
+}
+
+void Keyboard::Compile(int fd, std::uint32_t size) {
+  if (!context_) context_.reset(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
   if (!context_) return;
-  void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file.get(), 0);
+  void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
   if (text == MAP_FAILED) return;
   const MappingOwner mapping(text, size);
   Owned<xkb_keymap> keymap(
@@ -47,6 +56,7 @@ void Keyboard::SetKeymap(int fd, std::uint32_t size) {
 
 void Keyboard::SetModifiers(std::uint32_t depressed, std::uint32_t latched,
                             std::uint32_t locked, std::uint32_t group) {
+  Ready();
   if (state_)
     xkb_state_update_mask(state_.get(), depressed, latched, locked, 0, 0, group);
 }

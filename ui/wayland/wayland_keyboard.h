@@ -12,10 +12,12 @@ namespace veskaro::wayland {
 // a key code means now, and which of Ctrl, Shift and Alt are down.
 class Keyboard {
  public:
-  Keyboard();
-
-  // Takes the keymap the compositor hands over in `fd` (which it closes).
+  // Takes the keymap the compositor hands over in `fd`, to be compiled only
+  // when the keyboard is first used: it comes before the window's first
+  // frame, and compiling it takes a millisecond.
   void SetKeymap(int fd, std::uint32_t size);
+  // Compiles the keymap taken last, if not yet done; before KeyOf and Types.
+  void Ready();
   void SetModifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked,
                     std::uint32_t group);
   // The key of an evdev key code as the program knows keys.
@@ -39,6 +41,10 @@ class Keyboard {
   static std::string KeysymName(std::uint32_t keysym);
 
  private:
+  void Compile(int fd, std::uint32_t size);
+
+  FileOwner pending_;
+  std::uint32_t pendingSize_ = 0;
   Owned<xkb_context> context_;
   Owned<xkb_keymap> keymap_;
   Owned<xkb_state> state_;

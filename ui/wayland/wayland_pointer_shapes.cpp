@@ -5,6 +5,7 @@
 #include <string>
 
 #include "resources/hand.inc"
+#include "ui/wayland/wayland_theme_arrow.h"
 
 namespace veskaro::wayland {
 
@@ -79,29 +80,22 @@ PointerShapes::Picture PointerShapes::MakeHand(int scale) {
 }
 
 PointerShapes::Picture PointerShapes::MakeArrow(int scale) {
-  Owned<wl_cursor_theme> theme(wl_cursor_theme_load(
-      std::getenv("XCURSOR_THEME"), ArrowSize() * scale, connection_.shm()));
-  if (!theme) return {};
-  wl_cursor* cursor = wl_cursor_theme_get_cursor(theme.get(), "left_ptr");
-  if (cursor == nullptr) cursor = wl_cursor_theme_get_cursor(theme.get(), "default");
-  if (cursor == nullptr || cursor->image_count == 0) return {};
-  wl_cursor_image* image = cursor->images[0];
+  ThemeArrow arrow = LoadThemeArrow(connection_.shm(), ArrowSize() * scale);
+  if (!arrow.image) return {};
+  const int width = cairo_image_surface_get_width(arrow.image->surface());
+  const int height = cairo_image_surface_get_height(arrow.image->surface());
   // A theme without the larger size gives a smaller image, which the
   // compositor then stretches, as a buffer the scale does not divide.
   const int bufferScale =
-      image->width % static_cast<unsigned>(scale) == 0 &&
-              image->height % static_cast<unsigned>(scale) == 0 &&
-              image->width >= static_cast<unsigned>(ArrowSize() * scale)
-          ? scale
-          : 1;
+      width % scale == 0 && height % scale == 0 && width >= ArrowSize() * scale ? scale
+                                                                                : 1;
+  arrowBuffer_ = std::move(arrow.image);
   Picture picture{
       Owned<wl_surface>(wl_compositor_create_surface(connection_.compositor())),
-      static_cast<int>(image->hotspot_x) / bufferScale,
-      static_cast<int>(image->hotspot_y) / bufferScale};
+      arrow.hotX / bufferScale, arrow.hotY / bufferScale};
   wl_surface_set_buffer_scale(picture.surface.get(), bufferScale);
-  wl_surface_attach(picture.surface.get(), wl_cursor_image_get_buffer(image), 0, 0);
+  wl_surface_attach(picture.surface.get(), arrowBuffer_->buffer(), 0, 0);
   wl_surface_commit(picture.surface.get());
-  theme_ = std::move(theme);
   return picture;
 }
 

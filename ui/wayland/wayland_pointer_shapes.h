@@ -1,7 +1,5 @@
 #pragma once
 
-#include <wayland-cursor.h>
-
 #include <memory>
 #include <optional>
 
@@ -42,7 +40,7 @@ class PointerShapes {
   const Connection& connection_;
   int scale_ = 1;
   std::unique_ptr<ShmBuffer> handBuffer_;
-  Owned<wl_cursor_theme> theme_;
+  std::unique_ptr<ShmBuffer> arrowBuffer_;
   Picture hand_, arrow_;
   std::optional<PointerShape> shown_;
 };

@@ -121,6 +121,7 @@ bool Seat::SetCursor(wl_surface* picture, int hotX, int hotY) noexcept {
 }
 
 void Seat::OnKey(std::uint32_t code, std::uint32_t time, bool pressed) {
+  keyboard_.Ready();
   InputSink* sink = Over(keyboardOn_);
   if (pressed && sink != nullptr && repeatRate_ > 0 && keyboard_.Repeats(code)) {
     held_ = Held{code, time, MonotonicNow() + std::int64_t{repeatDelay_} * 1'000'000};

@@ -10,6 +10,11 @@ const wl_buffer_listener ShmBuffer::kListener = {
                   wl_buffer*) { static_cast<ShmBuffer*>(data)->held_ = false; },
 };
 
+bool ShmBuffer::Discard() noexcept {
+  if (held_) return false;
+  return madvise(pixels_.data(), pixels_.size(), MADV_REMOVE) == 0;
+}
+
 std::unique_ptr<ShmBuffer> ShmBuffer::Create(wl_shm* shm, int width, int height) {
   const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
   const std::size_t size =

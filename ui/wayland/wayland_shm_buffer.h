@@ -19,6 +19,9 @@ class ShmBuffer {
   // drawing into it then could show half a frame.
   bool held() const noexcept { return held_; }
   void MarkHeld() noexcept { held_ = true; }
+  // Gives the pixels' memory back, unless the compositor holds the buffer;
+  // they read as clear until drawn again. Whether it did.
+  bool Discard() noexcept;
 
  private:
   ShmBuffer() = default;

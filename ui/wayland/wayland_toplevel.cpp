@@ -10,6 +10,18 @@
 
 namespace veskaro::wayland {
 
+namespace {
+
+// The window's face, where a larger buffer than the scene shows no content.
+void PaintFace(cairo_t* cr) {
+  constexpr drawn::Rgb kFace = drawn::shade::kFace;
+  cairo_set_source_rgb(cr, ((kFace >> 16) & 0xFF) / 255.0, ((kFace >> 8) & 0xFF) / 255.0,
+                       (kFace & 0xFF) / 255.0);
+  cairo_paint(cr);
+}
+
+}  // namespace
+
 const xdg_surface_listener Toplevel::kSurfaceListener = {
     .configure =
         [](void* data, xdg_surface*, std::uint32_t serial) {
@@ -157,16 +169,15 @@ bool Toplevel::MakeBuffers(const Rect& logical) {
     slot.buffer = ShmBuffer::Create(shm_, device.width, device.height);
     if (!slot.buffer) return false;
     const Owned<cairo_t> cr(cairo_create(slot.buffer->surface()));
-    constexpr drawn::Rgb kFace = drawn::shade::kFace;
-    cairo_set_source_rgb(cr.get(), ((kFace >> 16) & 0xFF) / 255.0,
-                         ((kFace >> 8) & 0xFF) / 255.0, (kFace & 0xFF) / 255.0);
-    cairo_paint(cr.get());
+    PaintFace(cr.get());
     slot.stale.Add(scene);
   }
   slots_ = std::move(slots);
+  lastSent_ = nullptr;
   surfaceSize_ = logical;
   unsent_.Add(device);
-  if (viewport_) wp_viewport_set_destination(viewport_.get(), logical.width, logical.height);
+  if (viewport_)
+    wp_viewport_set_destination(viewport_.get(), logical.width, logical.height);
   SetGeometry();
   return true;
 }
@@ -208,7 +219,11 @@ void Toplevel::Changed(const Rect& device) noexcept {
   for (Slot& slot : slots_) slot.stale.Add(device);
 }
 
-void Toplevel::Map() { wl_surface_commit(surface()); }
+void Toplevel::Map() {
+  if (mapAsked_) return;
+  mapAsked_ = true;
+  wl_surface_commit(surface());
+}
 
 // The frame comes or goes before the ack, so that the commit answering the
 // configure shows the window as the compositor asked for it.
@@ -228,11 +243,32 @@ void Toplevel::OnConfigure(std::uint32_t serial) {
   Present();
 }
 
+// With no frame on its way and nothing to send the window is idle: the
+// buffer last sent stays, the other's memory goes, once the compositor lets
+// it go, until the next frame needs it whole. Under a flood of input there
+// is always something to send.
+void Toplevel::DiscardSpare() noexcept {
+  for (Slot& slot : slots_) {
+    if (&slot == lastSent_ || slot.discarded || !slot.buffer->Discard()) continue;
+    slot.discarded = true;
+    cairo_surface_t* pixels = slot.buffer->surface();
+    slot.stale.Add({0, 0, cairo_image_surface_get_width(pixels),
+                    cairo_image_surface_get_height(pixels)});
+  }
+}
+
+// A box beyond the scene (a discarded buffer larger than it) gets the face
+// there.
 void Toplevel::Copy(ShmBuffer& buffer, const Rect& box) {
   const Owned<cairo_t> cr(cairo_create(buffer.surface()));
   cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_surface(cr.get(), scene(), 0, 0);
   cairo_rectangle(cr.get(), box.left, box.top, box.width, box.height);
+  cairo_clip(cr.get());
+  const int width = cairo_image_surface_get_width(scene());
+  const int height = cairo_image_surface_get_height(scene());
+  if (box.left + box.width > width || box.top + box.height > height) PaintFace(cr.get());
+  cairo_set_source_surface(cr.get(), scene(), 0, 0);
+  cairo_rectangle(cr.get(), 0, 0, width, height);
   cairo_fill(cr.get());
   cairo_surface_flush(buffer.surface());
 }
@@ -244,15 +280,18 @@ void Toplevel::Present() {
   if (!unsent_.box()) {
     if (stateChanged_) wl_surface_commit(surface());
     stateChanged_ = false;
+    DiscardSpare();
     return;
   }
+  // The last one sent, when free, lacks the least.
   Slot* slot = nullptr;
   for (Slot& s : slots_) {
-    if (!s.buffer->held()) slot = &s;
+    if (!s.buffer->held() && (slot == nullptr || &s == lastSent_)) slot = &s;
   }
   if (slot == nullptr) return;
   if (const auto& stale = slot->stale.box()) Copy(*slot->buffer, *stale);
   slot->stale.Clear();
+  slot->discarded = false;
   const Rect box = *unsent_.box();
   unsent_.Clear();
   wl_surface_attach(surface(), slot->buffer->buffer(), 0, 0);
@@ -269,6 +308,7 @@ void Toplevel::Present() {
   stateChanged_ = false;
   slot->buffer->MarkHeld();
   shown_ = true;
+  lastSent_ = slot;
 }
 
 }  // namespace veskaro::wayland

@@ -37,8 +37,8 @@ class Toplevel {
   void SetParent(const Toplevel& parent) noexcept {
     xdg_toplevel_set_parent(toplevel_.get(), parent.toplevel_.get());
   }
-  // Asks the compositor to map the window; the first frame follows its
-  // first configure.
+  // Asks the compositor to map the window, once; the first frame follows
+  // its first configure.
   void Map();
   // Sends the scene's changes if the compositor is ready for a frame.
   void Present();
@@ -78,6 +78,7 @@ class Toplevel {
   bool MakeBuffers(const Rect& logical);
   void SetGeometry();
   void Copy(ShmBuffer& buffer, const Rect& box);
+  void DiscardSpare() noexcept;
   void OnConfigure(std::uint32_t serial);
   void AskForDecoration(zxdg_decoration_manager_v1* manager);
 
@@ -90,9 +91,9 @@ class Toplevel {
 
   const Outputs& outputs_;
   wl_shm* shm_ = nullptr;
-  Rect logical_{};   // the content as declared, logical pixels
-  Scale scale_;      // the scene's
-  Rect surfaceSize_{};  // the surface's, logical pixels
+  Rect logical_{};           // the content as declared, logical pixels
+  Scale scale_;              // the scene's
+  Rect surfaceSize_{};       // the surface's, logical pixels
   std::int32_t asked_[2]{};  // the window's size configured last, logical pixels
   int frameTop_ = 0;         // the bar's height above the content, logical pixels
   std::vector<const wl_output*> on_;  // the outputs the window is on
@@ -111,14 +112,17 @@ class Toplevel {
   struct Slot {
     std::unique_ptr<ShmBuffer> buffer;
     Damage stale;  // what this buffer lacks of the scene
+    bool discarded = false;
   };
   std::array<Slot, 2> slots_;
+  Slot* lastSent_ = nullptr;
   Damage unsent_;  // what changed since the last commit
   std::function<void(bool)> frameWanted_;
   bool ownFrame_ = false;      // what the compositor's last word asks
   bool frameShown_ = false;    // what the window was last told
   bool stateChanged_ = false;  // a commit is due without new pixels
-  bool mapped_ = false;        // configured at least once
+  bool mapAsked_ = false;
+  bool mapped_ = false;  // configured at least once
   bool closeRequested_ = false;
   bool activated_ = false, pendingActivated_ = false;
   bool shown_ = false;

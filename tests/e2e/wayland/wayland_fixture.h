@@ -60,10 +60,12 @@ inline Image CanvasOf(const Image& screen) {
 
 class WaylandProgramTest : public ::testing::Test {
  protected:
-  // The program's window, mapped with its first frame shown.
-  void Start() {
-    program_ =
-        std::make_unique<ProgramProcess>(VESKARO_E2E_PROGRAM, kNoX, WaylandForced(sway_));
+  // The program's window, mapped with its first frame shown; `extra` adds
+  // to the program's environment.
+  void Start(const Environment& extra = {}) {
+    Environment environment = WaylandForced(sway_);
+    for (const auto& [name, value] : extra) environment[name] = value;
+    program_ = std::make_unique<ProgramProcess>(VESKARO_E2E_PROGRAM, kNoX, environment);
     ASSERT_TRUE(WaitUntil([this] {
       return sway_.Command("[app_id=\"^veskaro$\"] nop") &&
              CanvasOf(sway_.Capture()).All(kWhite);

@@ -106,5 +106,33 @@ TEST_F(WaylandProgramTest, PointerIsTheHandOverTheCanvasAndNotElsewhere) {
   Close();
 }
 
+// Off the canvas the arrow is the cursor theme's at the size the program is
+// told, drawn by the program: sway's own pointer, shown until a client sets
+// one, is the theme's at 24 pixels, whose shape ends 17 rows below its hot
+// spot; the 48-pixel one's ends 35 rows below.
+TEST_F(WaylandProgramTest, ArrowIsTheCursorThemesAtTheSizeAsked) {
+  Start({{"XCURSOR_SIZE", "48"}, {"XCURSOR_THEME", std::nullopt}});
+  const Image bare = sway_.Capture();
+  // On the window's background left of the canvas, above nothing dark.
+  const Point face{4, 30};
+  sway_.pointer().MoveTo(face.x, face.y);
+  auto lowestChangedRow = [&](const Image& screen) {
+    int lowest = -1;
+    for (int y = face.y; y < face.y + 60; ++y) {
+      for (int x = 0; x < face.x + 40; ++x) {
+        if (screen.At({x, y}) != bare.At({x, y})) lowest = y;
+      }
+    }
+    return lowest - face.y;
+  };
+  int reach = -1;
+  EXPECT_TRUE(WaitUntil([&] {
+    reach = lowestChangedRow(sway_.CaptureWithPointer());
+    return reach >= 28;
+  })) << "the arrow reaches "
+      << reach << " rows below its hot spot";
+  Close();
+}
+
 }  // namespace
 }  // namespace veskaro::e2e
