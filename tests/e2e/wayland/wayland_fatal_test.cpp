@@ -3,6 +3,7 @@
 // -1; the same text goes to standard error.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "recorder/geometry.h"
@@ -21,6 +22,16 @@ Environment Failing(const SwaySession& sway, const char* variable) {
   Environment e = WaylandForced(sway);
   e[variable] = "1";
   return e;
+}
+
+// The screen once the box's OK shows on it; none when it never does.
+std::optional<Image> WaitForBox(SwaySession& sway) {
+  std::optional<Image> screen;
+  const bool shown = WaitUntil([&] {
+    screen = sway.Capture();
+    return screen->Count(kDarkShadow) > 0;
+  });
+  return shown ? screen : std::nullopt;
 }
 
 TEST(WaylandFatalTest, BoxShowsTheReasonAndAnyWayOfDismissingItEndsWithMinusOne) {
@@ -77,11 +88,9 @@ TEST(WaylandFatalTest, OnSwayTheBoxDrawsNoBarOfItsOwn) {
   SwaySession sway;
   ProgramProcess program(VESKARO_E2E_FAULTS_PROGRAM, kNoX,
                          Failing(sway, "VESKARO_FAIL_WINDOW"));
-  Image screen = sway.Capture();
-  ASSERT_TRUE(WaitUntil([&] {
-    screen = sway.Capture();
-    return screen.Count(kDarkShadow) > 0;
-  })) << program.Errors();
+  const std::optional<Image> shown = WaitForBox(sway);
+  ASSERT_TRUE(shown) << program.Errors();
+  const Image& screen = *shown;
   EXPECT_EQ(sway.Tree().find("\"border\": \"csd\""), std::string::npos);
   // A bar's top row, and its bottom edge 24 pixels down.
   EXPECT_TRUE(screen.All(kFace, {0, 0, 100, 1})) << "a bar of its own above the box";
@@ -98,11 +107,9 @@ TEST(WaylandFatalTest, AtScaleTwoTheBoxIsDrawnAtDeviceResolution) {
   SwaySession sway(2);
   ProgramProcess program(VESKARO_E2E_FAULTS_PROGRAM, kNoX,
                          Failing(sway, "VESKARO_FAIL_WINDOW"));
-  Image screen = sway.Capture();
-  ASSERT_TRUE(WaitUntil([&] {
-    screen = sway.Capture();
-    return screen.Count(kDarkShadow) > 0;
-  })) << program.Errors();
+  const std::optional<Image> shown = WaitForBox(sway);
+  ASSERT_TRUE(shown) << program.Errors();
+  const Image& screen = *shown;
   // The box floats at the layout's top-left corner: its device size.
   Point size{0, 0};
   while (screen.At({size.x, 0}) == kFace) ++size.x;

@@ -35,6 +35,23 @@ bool Dark(Rgb p) { return p.r < 0x80 && p.g < 0x80 && p.b < 0x80; }
 
 bool IsBar(Rgb p) { return p == kActiveBar || p == kInactiveBar; }
 
+// The text on a bar, left of its close box and above its edge: how many
+// dark pixels, and the leftmost and rightmost columns they reach.
+struct Text {
+  int dark, left, right;
+};
+Text TextIn(const Image& screen, const Rect& bar) {
+  Text text{0, bar.right(), bar.x};
+  for (int y = bar.y; y < bar.bottom() - 1; ++y) {
+    for (int x = bar.x; x < bar.right() - kBar; ++x) {
+      if (!Dark(screen.At({x, y}))) continue;
+      ++text.dark;
+      text.left = std::min(text.left, x), text.right = std::max(text.right, x);
+    }
+  }
+  return text;
+}
+
 Rect Scaled(const Rect& r, int scale) {
   return {r.x * scale, r.y * scale, r.width * scale, r.height * scale};
 }
@@ -135,14 +152,7 @@ TEST_F(MutterFrameTest, TheBarShowsTheTitleAboveTheContentAndNotOverIt) {
   EXPECT_FALSE(IsBar(screen.At({bar.x + 4, bar.y - 1}))) << "taller than its height";
   EXPECT_FALSE(IsBar(screen.At({bar.x - 1, bar.y + 4}))) << "wider than the window";
   // The title: dark text, centred over the bar, clear of the close box.
-  int left = bar.right(), right = bar.x, dark = 0;
-  for (int y = bar.y; y < bar.bottom() - 1; ++y) {
-    for (int x = bar.x; x < bar.right() - kBar; ++x) {
-      if (!Dark(screen.At({x, y}))) continue;
-      ++dark;
-      left = std::min(left, x), right = std::max(right, x);
-    }
-  }
+  const auto [dark, left, right] = TextIn(screen, bar);
   EXPECT_GT(dark, 50) << "no title";
   EXPECT_NEAR((left + right) / 2, bar.x + kContentWidth / 2, 3);
   EXPECT_GT(right - left, 60) << "too short for its title";
@@ -281,14 +291,7 @@ TEST_F(MutterFrameTest, TheFatalBoxHasABarWithItsCaptionWhoseCloseBoxDismissesIt
   EXPECT_TRUE(IsBar(screen.At({bar.right() - kBar - 4, bar.y + 4})));
   EXPECT_EQ(screen.At({bar.x + 4, bar.bottom() - 1}), kEdge);
   EXPECT_FALSE(IsBar(screen.At({bar.x + 4, bar.y - 1}))) << "taller than its height";
-  int left = bar.right(), right = bar.x, dark = 0;
-  for (int y = bar.y; y < bar.bottom() - 1; ++y) {
-    for (int x = bar.x; x < bar.right() - kBar; ++x) {
-      if (!Dark(screen.At({x, y}))) continue;
-      ++dark;
-      left = std::min(left, x), right = std::max(right, x);
-    }
-  }
+  const auto [dark, left, right] = TextIn(screen, bar);
   EXPECT_GT(dark, 20) << "no caption";
   EXPECT_NEAR((left + right) / 2, bar.x + bar.width / 2, 3);
   // Two glyphs of 12 pixels: not the main window's longer title.
