@@ -72,8 +72,10 @@ class BoxWindow final : public InputSink, public EventSink {
   BoxWindow& operator=(const BoxWindow&) = delete;
 
   // InputSink
-  void PointerEntered() override {}
+  // The arrow over the whole box, not what the bar or the compositor left.
+  void PointerEntered() override { shapes_.Forget(); }
   void PointerAt(wl_fixed_t x, wl_fixed_t y) override {
+    shapes_.Show(seat_, PointerShape::Arrow);
     pointer_ = Point{(x * scale_) >> 8, (y * scale_) >> 8};
     if (held_) Apply(ok_.OnPointerCrossing(OnOk()));
   }

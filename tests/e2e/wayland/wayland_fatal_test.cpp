@@ -100,6 +100,30 @@ TEST(WaylandFatalTest, OnSwayTheBoxDrawsNoBarOfItsOwn) {
   EXPECT_EQ(program.Errors(), layout::FatalText("载入启动窗口失败"));
 }
 
+// Over the box the pointer is the program's arrow, at the size asked for,
+// not the compositor's own, which is half as tall (see the main window's
+// arrow test).
+TEST(WaylandFatalTest, OverTheBoxThePointerIsTheProgramsArrow) {
+  SwaySession sway;
+  Environment e = Failing(sway, "VESKARO_FAIL_WINDOW");
+  e["XCURSOR_SIZE"] = "48";
+  e["XCURSOR_THEME"] = std::nullopt;
+  ProgramProcess program(VESKARO_E2E_FAULTS_PROGRAM, kNoX, e);
+  const std::optional<Image> shown = WaitForBox(sway);
+  ASSERT_TRUE(shown) << program.Errors();
+  const Point face{4, 10};
+  sway.pointer().MoveTo(face.x, face.y);
+  int reach = -1;
+  EXPECT_TRUE(WaitUntil([&] {
+    reach = PointerReach(*shown, sway.CaptureWithPointer(), face);
+    return reach >= 28;
+  })) << "the arrow reaches "
+      << reach << " rows below its hot spot";
+  sway.Keys({"-k", "Escape"});
+  EXPECT_EQ(program.WaitForExit(), layout::kFatalExitCode);
+  EXPECT_EQ(program.Errors(), layout::FatalText("载入启动窗口失败"));
+}
+
 // At output scale 2 the box is laid out and drawn at device resolution, in
 // whole logical pixels, and a click on its OK, where the compositor's
 // logical pixels put it, dismisses it.

@@ -44,6 +44,18 @@ inline bool ShowsHand(const Image& screen, Point at, Rgb background,
   return true;
 }
 
+// How many rows below `at` a pointer shown there reaches: the lowest row
+// near it where `shown` differs from `bare`, the screen without it.
+inline int PointerReach(const Image& bare, const Image& shown, Point at) {
+  int lowest = -1;
+  for (int y = at.y; y < at.y + 60; ++y) {
+    for (int x = 0; x < at.x + 40; ++x) {
+      if (shown.At({x, y}) != bare.At({x, y})) lowest = y;
+    }
+  }
+  return lowest - at.y;
+}
+
 inline Environment WaylandForced(const SwaySession& sway) {
   Environment e = sway.ClientEnvironment();
   e["VESKARO_BACKEND"] = "wayland";

@@ -116,18 +116,9 @@ TEST_F(WaylandProgramTest, ArrowIsTheCursorThemesAtTheSizeAsked) {
   // On the window's background left of the canvas, above nothing dark.
   const Point face{4, 30};
   sway_.pointer().MoveTo(face.x, face.y);
-  auto lowestChangedRow = [&](const Image& screen) {
-    int lowest = -1;
-    for (int y = face.y; y < face.y + 60; ++y) {
-      for (int x = 0; x < face.x + 40; ++x) {
-        if (screen.At({x, y}) != bare.At({x, y})) lowest = y;
-      }
-    }
-    return lowest - face.y;
-  };
   int reach = -1;
   EXPECT_TRUE(WaitUntil([&] {
-    reach = lowestChangedRow(sway_.CaptureWithPointer());
+    reach = PointerReach(bare, sway_.CaptureWithPointer(), face);
     return reach >= 28;
   })) << "the arrow reaches "
       << reach << " rows below its hot spot";
