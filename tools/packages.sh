@@ -12,9 +12,9 @@ VESKARO_TEST_PACKAGES="xvfb openbox x11-utils x11-xserver-utils xsettingsd xdoto
   clang-14 libclang-rt-14-dev valgrind
   lintian desktop-file-utils appstream dpkg-dev devscripts zip unzip python3
   wixl msitools dbus-daemon dbus-bin at-spi2-core
-  sway wtype grim"
+  sway wtype grim mutter"
 # Without what they recommend: kwin's alone are some 600 more packages.
-VESKARO_LEAN_TEST_PACKAGES="kwin-wayland mutter"
+VESKARO_LEAN_TEST_PACKAGES="kwin-wayland"
 
 # Installs the packages that are missing when run as root; otherwise names
 # the one command that would and fails. With --no-recommends first, only
