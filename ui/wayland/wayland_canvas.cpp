@@ -5,16 +5,9 @@
 #include <cstdlib>
 #include <utility>
 
+#include "ui/wayland/wayland_painter.h"
+
 namespace veskaro::wayland {
-
-namespace {
-
-void SetColour(cairo_t* cr, std::uint32_t rgb) {
-  cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
-                       (rgb & 0xFF) / 255.0);
-}
-
-}  // namespace
 
 Canvas::Canvas(Toplevel& window, const Scale& scale, const Rect& logical,
                const CanvasSettings& settings)

@@ -6,26 +6,15 @@
 #include <span>
 #include <vector>
 
+#include "ui/posix/posix_loop_sink.h"
 #include "ui/tick_schedule.h"
 #include "ui/wayland/wayland_connection.h"
 
 namespace veskaro::wayland {
 
 // Where the loop hands what it takes.
-class EventSink {
+class EventSink : public LoopSink {
  public:
-  virtual void Tick() = 0;
-  virtual bool Finished() const = 0;
-  // Puts on screen what the events handled so far drew.
-  virtual void Show() = 0;
-  // Once the waiting events are handled and shown, outside any handler.
-  virtual void Settle() {}
-  // More descriptors to wait on beside the connection, and a shorter limit
-  // (nanoseconds; -1 for none); then, after the wait and outside the read,
-  // what became of them (all the descriptors, the connection's first, as
-  // AddWaits left them).
-  virtual void AddWaits(std::vector<pollfd>& /*fds*/, std::int64_t& /*limit*/) {}
-  virtual void AfterWait(std::span<const pollfd> /*fds*/) {}
   // The connection is gone or broken: does not return.
   [[noreturn]] virtual void Lost() = 0;
 

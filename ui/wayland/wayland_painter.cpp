@@ -18,10 +18,12 @@ Painter::Painter(cairo_surface_t* picture, const Rect& area, cairo_font_face_t* 
   cairo_set_font_size(cr_.get(), textPixels);
 }
 
-void Painter::Use(drawn::Rgb colour) {
-  cairo_set_source_rgb(cr_.get(), ((colour >> 16) & 0xFF) / 255.0,
+void SetColour(cairo_t* cr, drawn::Rgb colour) {
+  cairo_set_source_rgb(cr, ((colour >> 16) & 0xFF) / 255.0,
                        ((colour >> 8) & 0xFF) / 255.0, (colour & 0xFF) / 255.0);
 }
+
+void Painter::Use(drawn::Rgb colour) { SetColour(cr_.get(), colour); }
 
 int Painter::TextWidth(std::string_view text) const {
   if (!hasFont_) return 0;

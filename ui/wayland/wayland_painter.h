@@ -8,6 +8,9 @@
 
 namespace veskaro::wayland {
 
+// Makes `colour` (0xRRGGBB) the source of what `cr` paints next.
+void SetColour(cairo_t* cr, drawn::Rgb colour);
+
 // The drawn widgets' painter on a part of the window's picture, through
 // cairo: shapes without antialiasing, so that edges stay crisp, and text in
 // `font` (none: no text) of `textPixels`.

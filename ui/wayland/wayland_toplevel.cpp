@@ -6,6 +6,7 @@
 
 #include "ui/drawn/shades.h"
 #include "ui/wayland/wayland_compositor_values.h"
+#include "ui/wayland/wayland_painter.h"
 #include "ui/wayland/wayland_surface_scale.h"
 
 namespace veskaro::wayland {
@@ -14,9 +15,7 @@ namespace {
 
 // The window's face, where a larger buffer than the scene shows no content.
 void PaintFace(cairo_t* cr) {
-  constexpr drawn::Rgb kFace = drawn::shade::kFace;
-  cairo_set_source_rgb(cr, ((kFace >> 16) & 0xFF) / 255.0, ((kFace >> 8) & 0xFF) / 255.0,
-                       (kFace & 0xFF) / 255.0);
+  SetColour(cr, drawn::shade::kFace);
   cairo_paint(cr);
 }
 

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "ui/posix/posix_loop_sink.h"
 #include "ui/tick_schedule.h"
 #include "ui/x11/x11_connection.h"
 #include "ui/x11/x11_xlib.h"
@@ -13,21 +14,9 @@
 namespace veskaro::x11 {
 
 // Where the loop hands what it takes.
-class EventSink {
+class EventSink : public LoopSink {
  public:
   virtual void Dispatch(XEvent& event) = 0;
-  virtual void Tick() = 0;
-  virtual bool Finished() const = 0;
-  // Puts on screen what the events read so far drew, before the loop reads
-  // or waits for more; what it holds back for later, AddWaits wakes for.
-  virtual void Show() = 0;
-  // Once the waiting events are handled, outside any handler.
-  virtual void Settle() {}
-  // More descriptors to wait on beside the connection, and a shorter limit
-  // (nanoseconds; -1 for none); then, after the wait, what became of them
-  // (all the descriptors, the connection's first, as AddWaits left them).
-  virtual void AddWaits(std::vector<pollfd>& /*fds*/, std::int64_t& /*limit*/) {}
-  virtual void AfterWait(std::span<const pollfd> /*fds*/) {}
 
  protected:
   ~EventSink() = default;

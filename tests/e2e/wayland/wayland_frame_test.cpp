@@ -35,6 +35,17 @@ bool Dark(Rgb p) { return p.r < 0x80 && p.g < 0x80 && p.b < 0x80; }
 
 bool IsBar(Rgb p) { return p == kActiveBar || p == kInactiveBar; }
 
+// A bar drawn at scale 2: its shade from the top, nothing of it above, and
+// its edge at the bottom. The thinnest line is one device pixel where the
+// bar is drawn at the output's scale, two where it is stretched.
+void ExpectBarAtScaleTwo(const Image& screen, const Rect& bar) {
+  EXPECT_TRUE(IsBar(screen.At({bar.x + 4, bar.y + 1})));
+  EXPECT_FALSE(IsBar(screen.At({bar.x + 4, bar.y - 1}))) << "taller than its height";
+  EXPECT_EQ(screen.At({bar.x + 4, bar.bottom() - 1}), kEdge);
+  EXPECT_TRUE(IsBar(screen.At({bar.x + 4, bar.bottom() - 2})))
+      << "drawn at scale 1 and stretched";
+}
+
 // The text on a bar, left of its close box and above its edge: how many
 // dark pixels, and the leftmost and rightmost columns they reach.
 struct Text {
@@ -342,13 +353,7 @@ TEST_F(MutterFrameAtScaleTwoTest, TheBarGrowsAndItsCloseBoxStillCloses) {
   Start();
   const Rect bar{content_.x, content_.y - 2 * kBar, 2 * kContentWidth, 2 * kBar};
   const Image screen = mutter_.Capture();
-  EXPECT_TRUE(IsBar(screen.At({bar.x + 4, bar.y + 1})));
-  EXPECT_FALSE(IsBar(screen.At({bar.x + 4, bar.y - 1}))) << "taller than its height";
-  EXPECT_EQ(screen.At({bar.x + 4, bar.bottom() - 1}), kEdge);
-  // The thinnest line is one device pixel where the bar is drawn at the
-  // output's scale, two where it is stretched.
-  EXPECT_TRUE(IsBar(screen.At({bar.x + 4, bar.bottom() - 2})))
-      << "drawn at scale 1 and stretched";
+  ExpectBarAtScaleTwo(screen, bar);
   EXPECT_EQ(screen.At(content_), kFace);
   int dark = 0;
   for (int y = bar.y; y < bar.bottom(); ++y) {
@@ -377,11 +382,7 @@ TEST_F(MutterFrameAtScaleTwoTest, TheFatalBoxsBarGrowsAndItsCloseBoxDismissesIt)
   const Rect bar{box.x, box.y - 2 * kBar, box.width, 2 * kBar};
   ASSERT_GT(bar.y, 0) << "no bar above the box, at " << box.x << ", " << box.y;
   const Image screen = mutter_.Capture();
-  EXPECT_TRUE(IsBar(screen.At({bar.x + 4, bar.y + 1})));
-  EXPECT_FALSE(IsBar(screen.At({bar.x + 4, bar.y - 1}))) << "taller than its height";
-  EXPECT_EQ(screen.At({bar.x + 4, bar.bottom() - 1}), kEdge);
-  EXPECT_TRUE(IsBar(screen.At({bar.x + 4, bar.bottom() - 2})))
-      << "drawn at scale 1 and stretched";
+  ExpectBarAtScaleTwo(screen, bar);
   input().MoveTo({bar.right() - kBar, bar.y + kBar});
   input().Press();
   input().Release();
