@@ -1,10 +1,15 @@
-// The start-up floor on Wayland: the least a client does to show a window of
-// the program's size. It connects, makes the toplevel, maps one white buffer
-// on the first configure and waits to be killed. With "dressed" it also
+// The start-up floor on Wayland: the least a client does to show what the
+// program shows first. It connects, makes the toplevel, opens the font the
+// program opens, draws one line of text into a white buffer of the program's
+// size, maps it on the first configure and waits to be killed, as the X11
+// floor does with Xft. With "dressed" it also
 // carries what the program's window carries for the desktop, which costs
 // memory: the title and the two pointers, the arrow of the cursor theme and
 // a hand of the program's size.
 //   veskaro_floor_start_wayland [dressed]
+#include <cairo-ft.h>
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <wayland-cursor.h>
 
 #include <cstdio>
@@ -23,6 +28,45 @@ using veskaro::bench::Own;
 using veskaro::bench::ShmBuffer;
 
 constexpr int kHandSize = 32;
+constexpr char kCaptions[] = "playclear";  // the program's font covers these
+constexpr char kLine[] = "clear play";
+
+// The pattern the program asks fontconfig for: its GUI font, 12 pixels,
+// covering every caption.
+cairo_font_face_t* OpenFont() {
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+  FcPatternAddDouble(pattern, FC_PIXEL_SIZE, 12);
+  FcCharSet* characters = FcCharSetCreate();
+  for (const char* c = kCaptions; *c != '\0'; ++c) FcCharSetAddChar(characters, *c);
+  FcPatternAddCharSet(pattern, FC_CHARSET, characters);
+  FcCharSetDestroy(characters);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (match == nullptr) throw std::runtime_error("no font");
+  cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(match);
+  FcPatternDestroy(match);
+  return face;
+}
+
+// Where the X11 floor draws its line, with the program's unblended pen.
+void DrawLine(ShmBuffer& buffer, cairo_font_face_t* font) {
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(buffer.pixels()), CAIRO_FORMAT_RGB24,
+      FloorWindow::kWidth, FloorWindow::kHeight, FloorWindow::kWidth * 4);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_set_font_face(cr, font);
+  cairo_set_font_size(cr, 12);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_move_to(cr, 136, 393);
+  cairo_show_text(cr, kLine);
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+}
 
 struct ThemeDestroyer {
   void operator()(wl_cursor_theme* p) const noexcept { wl_cursor_theme_destroy(p); }
@@ -62,6 +106,9 @@ int main(int argc, char** argv) {
   if (argc != 1 && !dressed) return 2;
   try {
     FloorWindow window(false);
+    window.Flush();
+    cairo_font_face_t* font = OpenFont();
+    DrawLine(window.first(), font);
     const Pointers pointers = dressed ? Dress(window) : Pointers{};
     return window.Run();
   } catch (const std::exception& e) {

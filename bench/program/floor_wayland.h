@@ -36,6 +36,7 @@ class ShmBuffer {
   ShmBuffer& operator=(const ShmBuffer&) = delete;
 
   wl_buffer* get() const noexcept { return buffer_.get(); }
+  std::uint32_t* pixels() const noexcept { return pixels_; }
   void Fill(int x, int y, int width, int height, std::uint32_t rgb);
 
  private:
@@ -60,6 +61,10 @@ class FloorWindow {
   wl_surface* surface() const noexcept { return surface_.get(); }
   wl_shm* shm() const noexcept { return shm_.get(); }
   wl_seat* seat() const noexcept { return seat_.get(); }
+  // The buffer the first configure maps, to be drawn into before that.
+  ShmBuffer& first() const noexcept { return *white_; }
+  // Sends the toplevel's first commit at once, as the program does.
+  void Flush() { wl_display_flush(display_.get()); }
   // Shows `buffer` in place of what the window shows.
   void Show(const ShmBuffer& buffer);
   // Handles events until the connection ends; only a kill ends it here.
