@@ -161,15 +161,12 @@ Rect Toplevel::Wanted() const noexcept {
 
 bool Toplevel::MakeBuffers(const Rect& logical) {
   const Rect device = scale_.ToDevice(logical);
-  const Rect scene{0, 0, cairo_image_surface_get_width(scene_.get()),
-                   cairo_image_surface_get_height(scene_.get())};
   std::array<Slot, 2> slots;
+  // Painted whole when first shown: the second costs nothing until needed.
   for (Slot& slot : slots) {
     slot.buffer = ShmBuffer::Create(shm_, device.width, device.height);
     if (!slot.buffer) return false;
-    const Owned<cairo_t> cr(cairo_create(slot.buffer->surface()));
-    PaintFace(cr.get());
-    slot.stale.Add(scene);
+    slot.stale.Add(device);
   }
   slots_ = std::move(slots);
   lastSent_ = nullptr;
@@ -256,8 +253,8 @@ void Toplevel::DiscardSpare() noexcept {
   }
 }
 
-// A box beyond the scene (a discarded buffer larger than it) gets the face
-// there.
+// A box beyond the scene (a new or discarded buffer larger than it) gets
+// the face there.
 void Toplevel::Copy(ShmBuffer& buffer, const Rect& box) {
   const Owned<cairo_t> cr(cairo_create(buffer.surface()));
   cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
