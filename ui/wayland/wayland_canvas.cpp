@@ -38,6 +38,7 @@ void Canvas::DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2,
                       std::int32_t y2) {
   const int dx1 = scale_.ToDevice(x1), dy1 = scale_.ToDevice(y1);
   const int dx2 = scale_.ToDevice(x2), dy2 = scale_.ToDevice(y2);
+  window_.scene();  // whole again, if it was let go at idle
   cairo_t* pen = pen_.get();
   SetColour(pen, settings_.penColour);
   const double radius = cairo_get_line_width(pen) / 2;
@@ -57,6 +58,7 @@ void Canvas::DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2,
 }
 
 void Canvas::Clear() {
+  window_.scene();
   SetColour(pen_.get(), settings_.backgroundColour);
   cairo_paint(pen_.get());
   Changed(0, 0, place_.width, place_.height);

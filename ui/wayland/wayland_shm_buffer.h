@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "ui/wayland/wayland_handles.h"
+#include "ui/wayland/wayland_pixels.h"
 
 namespace veskaro::wayland {
 
@@ -14,7 +15,7 @@ class ShmBuffer {
   static std::unique_ptr<ShmBuffer> Create(wl_shm* shm, int width, int height);
 
   wl_buffer* buffer() const noexcept { return buffer_.get(); }
-  cairo_surface_t* surface() const noexcept { return surface_.get(); }
+  cairo_surface_t* surface() const noexcept { return pixels_->surface(); }
   // Held from the commit that shows it until the compositor releases it:
   // drawing into it then could show half a frame.
   bool held() const noexcept { return held_; }
@@ -27,9 +28,8 @@ class ShmBuffer {
   ShmBuffer() = default;
   static const wl_buffer_listener kListener;
 
-  MappingOwner pixels_;
+  std::unique_ptr<Pixels> pixels_;
   Owned<wl_buffer> buffer_;
-  Owned<cairo_surface_t> surface_;
   bool held_ = false;
 };
 

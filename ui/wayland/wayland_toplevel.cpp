@@ -93,9 +93,8 @@ std::unique_ptr<Toplevel> Toplevel::Create(const Connection& connection, Rect si
   t->scale_ = scale;
   t->shm_ = connection.shm();
   const Rect device = scale.ToDevice(size);
-  t->scene_.reset(
-      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, device.width, device.height));
-  if (cairo_surface_status(t->scene_.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+  t->scene_ = Pixels::Create("veskaro-scene", device.width, device.height);
+  if (!t->scene_) return nullptr;
   t->surface_.reset(wl_compositor_create_surface(connection.compositor()));
   wl_surface_add_listener(t->surface(), &kOutputListener, t.get());
   if (connection.fractionalScales() != nullptr) {
@@ -160,6 +159,7 @@ Rect Toplevel::Wanted() const noexcept {
 }
 
 bool Toplevel::MakeBuffers(const Rect& logical) {
+  RestoreScene();
   const Rect device = scale_.ToDevice(logical);
   std::array<Slot, 2> slots;
   // Painted whole when first shown: the second costs nothing until needed.
@@ -185,19 +185,18 @@ Scale Toplevel::WantedScale() const noexcept {
 }
 
 bool Toplevel::Rescale(const Rect& size, const Scale& scale) {
-  Owned<cairo_surface_t> scene(
-      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.width, size.height));
-  if (cairo_surface_status(scene.get()) != CAIRO_STATUS_SUCCESS) return false;
+  RestoreScene();
+  std::unique_ptr<Pixels> scene =
+      Pixels::Create("veskaro-scene", size.width, size.height);
+  if (!scene) return false;
   // Nearest pixels: the stretched drawing stays unblended.
-  const Owned<cairo_t> cr(cairo_create(scene.get()));
-  cairo_scale(
-      cr.get(),
-      static_cast<double>(size.width) / cairo_image_surface_get_width(scene_.get()),
-      static_cast<double>(size.height) / cairo_image_surface_get_height(scene_.get()));
-  cairo_set_source_surface(cr.get(), scene_.get(), 0, 0);
+  const Owned<cairo_t> cr(cairo_create(scene->surface()));
+  cairo_scale(cr.get(), static_cast<double>(size.width) / SceneWidth(),
+              static_cast<double>(size.height) / SceneHeight());
+  cairo_set_source_surface(cr.get(), scene_->surface(), 0, 0);
   cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_NEAREST);
   cairo_paint(cr.get());
-  cairo_surface_flush(scene.get());
+  cairo_surface_flush(scene->surface());
   std::swap(scene_, scene);
   const Scale old = std::exchange(scale_, scale);
   if (!MakeBuffers(Wanted())) {
@@ -253,6 +252,38 @@ void Toplevel::DiscardSpare() noexcept {
   }
 }
 
+cairo_surface_t* Toplevel::scene() {
+  RestoreScene();
+  return scene_->surface();
+}
+
+int Toplevel::SceneWidth() const noexcept {
+  return cairo_image_surface_get_width(scene_->surface());
+}
+
+int Toplevel::SceneHeight() const noexcept {
+  return cairo_image_surface_get_height(scene_->surface());
+}
+
+// Only a buffer that holds the whole scene and stays until the next frame
+// may stand in for it.
+void Toplevel::DiscardScene() noexcept {
+  if (sceneDiscarded_ || lastSent_ == nullptr || lastSent_->discarded ||
+      lastSent_->stale.box() || unsent_.box())
+    return;
+  sceneDiscarded_ = scene_->Discard();
+}
+
+void Toplevel::RestoreScene() {
+  if (!sceneDiscarded_) return;
+  sceneDiscarded_ = false;
+  const Owned<cairo_t> cr(cairo_create(scene_->surface()));
+  cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr.get(), lastSent_->buffer->surface(), 0, 0);
+  cairo_paint(cr.get());
+  cairo_surface_flush(scene_->surface());
+}
+
 // A box beyond the scene (a new or discarded buffer larger than it) gets
 // the face there.
 void Toplevel::Copy(ShmBuffer& buffer, const Rect& box) {
@@ -260,8 +291,7 @@ void Toplevel::Copy(ShmBuffer& buffer, const Rect& box) {
   cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
   cairo_rectangle(cr.get(), box.left, box.top, box.width, box.height);
   cairo_clip(cr.get());
-  const int width = cairo_image_surface_get_width(scene());
-  const int height = cairo_image_surface_get_height(scene());
+  const int width = SceneWidth(), height = SceneHeight();
   if (box.left + box.width > width || box.top + box.height > height) PaintFace(cr.get());
   cairo_set_source_surface(cr.get(), scene(), 0, 0);
   cairo_rectangle(cr.get(), 0, 0, width, height);
@@ -277,6 +307,7 @@ void Toplevel::Present() {
     if (stateChanged_) wl_surface_commit(surface());
     stateChanged_ = false;
     DiscardSpare();
+    DiscardScene();
     return;
   }
   // The last one sent, when free, lacks the least.

@@ -18,9 +18,10 @@ namespace veskaro::wayland {
 // The main window: a surface with the xdg_toplevel role, whose whole
 // picture (the scene) the program keeps at device resolution and draws into,
 // and two buffers that take the scene's changes to the compositor, one
-// frame at a time. A larger size the compositor configures (a tiling one)
-// makes the buffers larger, the scene at their top left and the face of the
-// window beyond it.
+// frame at a time. At idle the buffer last sent holds the scene whole, and
+// the scene's memory goes until it is next drawn into. A larger size the compositor
+// configures (a tiling one) makes the buffers larger, the scene at their top left and the
+// face of the window beyond it.
 class Toplevel {
  public:
   // Null when the buffers cannot be had. `size` is the content's, in
@@ -29,7 +30,9 @@ class Toplevel {
                                           std::string_view title, std::string_view appId,
                                           const Scale& scale = Scale{});
 
-  cairo_surface_t* scene() const noexcept { return scene_.get(); }
+  // The scene, whole, to draw into; what keeps a view of it calls this
+  // before each drawing.
+  cairo_surface_t* scene();
   wl_surface* surface() const noexcept { return surface_.get(); }
   // The part of the scene that was drawn into since it was last shown.
   void Changed(const Rect& device) noexcept;
@@ -79,6 +82,11 @@ class Toplevel {
   void SetGeometry();
   void Copy(ShmBuffer& buffer, const Rect& box);
   void DiscardSpare() noexcept;
+  void DiscardScene() noexcept;
+  // Before the scene is read, drawn into or replaced.
+  void RestoreScene();
+  int SceneWidth() const noexcept;
+  int SceneHeight() const noexcept;
   void OnConfigure(std::uint32_t serial);
   void AskForDecoration(zxdg_decoration_manager_v1* manager);
 
@@ -97,7 +105,8 @@ class Toplevel {
   std::int32_t asked_[2]{};  // the window's size configured last, logical pixels
   int frameTop_ = 0;         // the bar's height above the content, logical pixels
   std::vector<const wl_output*> on_;  // the outputs the window is on
-  Owned<cairo_surface_t> scene_;
+  std::unique_ptr<Pixels> scene_;
+  bool sceneDiscarded_ = false;  // the buffer last sent holds it
   Owned<wl_surface> surface_;
   Owned<xdg_surface> xdgSurface_;
   Owned<xdg_toplevel> toplevel_;

@@ -1,8 +1,14 @@
 // The Linux program on a real Wayland compositor (a headless sway): its
-// window, a stroke, its replay, clearing, closing and a lost compositor.
+// window, a stroke, its replay, clearing, its memory at idle, closing and a
+// lost compositor.
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <string>
+#include <string_view>
 
 #include "tests/e2e/wayland/wayland_fixture.h"
 
@@ -116,6 +122,59 @@ TEST_F(WaylandProgramTest, ForcedSizeKeepsTheContentAtItsDeclaredSizeTopLeft) {
     return screen.At(beyond) != kFace && screen.At({0, 0}) == kFace &&
            CanvasOf(screen).Differences(drawn) == 0;
   })) << "the floating window is not its declared size with the drawing";
+  Close();
+}
+
+// The resident kB of the process's mapping named `name`; -1 when it has none.
+long ResidentKb(pid_t pid, std::string_view name) {
+  std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
+  long kb = -1;
+  bool inside = false;
+  for (std::string line; std::getline(smaps, line);) {
+    // A mapping's first line begins with its range of addresses.
+    if (line.find('-') < line.find(' ')) {
+      inside = line.find(name) != std::string::npos;
+    } else if (inside && line.rfind("Rss:", 0) == 0) {
+      kb = std::max(kb, 0L) + std::stol(line.substr(4));
+    }
+  }
+  return kb;
+}
+
+// At idle the buffer on screen holds the whole picture and the program's
+// own copy of it goes; the next stroke brings that copy back whole, so
+// nothing around the stroke changes and the replay still matches.
+TEST_F(WaylandProgramTest, AtIdleThePictureIsKeptOnceAndTheNextStrokeFindsItWhole) {
+  Start();
+  Stroke(40);
+  Sync();
+  const Image before = CanvasOf(sway_.Capture());
+  ASSERT_TRUE(WaitUntil(
+      [&] { return ResidentKb(program_->pid(), "/memfd:veskaro-scene") == 0; }));
+  VirtualPointer& p = sway_.pointer();
+  constexpr int kRow = 300;
+  p.MoveTo(kCanvas.x + 20, kCanvas.y + kRow);
+  p.Press();
+  p.MoveTo(kCanvas.x + 420, kCanvas.y + kRow);
+  p.Release();
+  Sync();
+  const Image after = CanvasOf(sway_.Capture());
+  int changed = 0, stray = 0;
+  std::string firstStray;
+  for (int y = 0; y < kCanvas.height; ++y) {
+    for (int x = 0; x < kCanvas.width; ++x) {
+      if (after.At({x, y}) == before.At({x, y})) continue;
+      ++changed;
+      // The pen, 4 pixels wide, reaches 2 rows either side of its path.
+      if (std::abs(y - kRow) <= 3 && after.At({x, y}) == kBlack) continue;
+      if (stray++ == 0) firstStray = std::to_string(x) + "," + std::to_string(y);
+    }
+  }
+  EXPECT_GT(changed, 400 * 3);
+  EXPECT_EQ(stray, 0) << "first at " << firstStray;
+  EXPECT_EQ(sway_.Capture().At({2, 2}), kFace);
+  ClickAt(kPlay);
+  ExpectReplayOf(after);
   Close();
 }
 
