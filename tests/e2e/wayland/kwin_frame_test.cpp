@@ -20,7 +20,8 @@ namespace {
 
 // Breeze's title bar in its default colours.
 constexpr Rgb kBreezeBar{0xEF, 0xF0, 0xF1};
-// The program's own bar: its shades and its bottom edge.
+// The program's own bar: its height, its shades and its bottom edge.
+constexpr int kOwnBar = 24;
 constexpr Rgb kOwnActiveBar{0xDA, 0xDA, 0xDA}, kOwnInactiveBar{0xEB, 0xEB, 0xEB},
     kOwnEdge{0xB0, 0xB0, 0xB0};
 
@@ -119,20 +120,22 @@ class KwinFrameTest : public ::testing::TestWithParam<FrameCase> {
 TEST_P(KwinFrameTest, KwinDrawsTheFrameAndTheProgramNone) {
   Start();
   const Image screen = kwin_.Capture();
-  const Rect bar = Bar(screen);
-  ASSERT_GE(bar.height, D(20)) << "no title bar of kwin's above the content at "
-                               << content_;
-  EXPECT_EQ(screen.At({bar.right() - 1, bar.y + bar.height / 2}), kBreezeBar)
-      << "narrower";
-  EXPECT_NE(screen.At({bar.x - 1, bar.y + bar.height / 2}), kBreezeBar) << "wider";
-  // Nothing of the program's own bar, neither above the content nor in it.
-  const Rect above{bar.x, bar.y, bar.width, bar.height + D(kCanvas.y)};
-  for (const Rgb own : {kOwnActiveBar, kOwnInactiveBar, kOwnEdge}) {
-    EXPECT_EQ(screen.Count(own, above), 0) << own;
+  // Nothing of the program's own bar, neither where it would stand above
+  // the content nor in the content: its face down to the canvas.
+  const Rect own{content_.x, content_.y - D(kOwnBar), D(kClient.width),
+                 D(kOwnBar) + D(kCanvas.y)};
+  for (const Rgb shade : {kOwnActiveBar, kOwnInactiveBar, kOwnEdge}) {
+    EXPECT_EQ(screen.Count(shade, own), 0) << shade;
   }
   for (int y = 0; y < D(kCanvas.y); ++y) {
     EXPECT_EQ(screen.At(content_ + Point{D(100), y}), kFace) << y;
   }
+  const Rect bar = Bar(screen);
+  ASSERT_GE(bar.height, D(kOwnBar))
+      << "no title bar of kwin's above the content at " << content_;
+  EXPECT_EQ(screen.At({bar.right() - 1, bar.y + bar.height / 2}), kBreezeBar)
+      << "narrower";
+  EXPECT_NE(screen.At({bar.x - 1, bar.y + bar.height / 2}), kBreezeBar) << "wider";
   // A title, centred over the bar, clear of the buttons and the rounded
   // corners.
   const Rect text = DarkBox(
@@ -195,9 +198,7 @@ TEST_P(KwinFrameTest, TheCloseButtonClosesOnlyWhenTheClickEndsOnIt) {
     const Image now = look();
     return now.Differences(hovered) > 0 && now.Differences(plain) > 0;
   })) << "the button does not show the press";
-  const Image pressed = look();
-  // Held beside it, the button still shows the press; let go there, it
-  // is plain again.
+  // Let go beside it, the button is plain again.
   MoveTo({bar.x + bar.width / 4, bar.y + bar.height / 2});
   kwin_.input().Release();
   ASSERT_TRUE(WaitUntil([&] { return look().Differences(plain) == 0; }))
