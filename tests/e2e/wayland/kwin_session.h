@@ -16,7 +16,7 @@ namespace veskaro::e2e {
 // logical pixels, title bar and all.
 struct KwinWindow {
   std::string caption;
-  double x, y, width, height;
+  double x = 0, y = 0, width = 0, height = 0;
 };
 
 // A headless kwin of its own, on a session bus of its own, with one virtual
