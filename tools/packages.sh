@@ -14,7 +14,8 @@ VESKARO_TEST_PACKAGES="xvfb openbox x11-utils x11-xserver-utils xsettingsd xdoto
   wixl msitools dbus-daemon dbus-bin at-spi2-core
   sway wtype grim mutter"
 # Without what they recommend: kwin's alone are some 600 more packages.
-VESKARO_LEAN_TEST_PACKAGES="kwin-wayland"
+# Breeze's window frame is six packages this way.
+VESKARO_LEAN_TEST_PACKAGES="kwin-wayland kwin-style-breeze"
 
 # Installs the packages that are missing when run as root; otherwise names
 # the one command that would and fails. With --no-recommends first, only

@@ -12,27 +12,13 @@
 #include <memory>
 #include <stdexcept>
 
+#include "tests/e2e/wayland/kwin_bus.h"
+
 namespace veskaro::e2e {
 
 namespace {
 
-struct GUnref {
-  void operator()(gpointer p) const noexcept { g_object_unref(p); }
-};
-struct VariantUnref {
-  void operator()(GVariant* p) const noexcept { g_variant_unref(p); }
-};
-using Bus = std::unique_ptr<GDBusConnection, GUnref>;
 using FdList = std::unique_ptr<GUnixFDList, GUnref>;
-using Variant = std::unique_ptr<GVariant, VariantUnref>;
-
-constexpr int kCallLimitMs = 10'000;
-
-std::string Message(GError* error) {
-  const std::string text = error != nullptr ? error->message : "no reason given";
-  if (error != nullptr) g_error_free(error);
-  return text;
-}
 
 class Fd {
  public:
@@ -97,13 +83,8 @@ Image Decode(GVariant* results, const std::string& data) {
 }  // namespace
 
 Image CaptureWorkspace(const std::string& busAddress, bool withPointer) {
+  const Bus bus = ConnectToBus(busAddress);
   GError* raw = nullptr;
-  const Bus bus(g_dbus_connection_new_for_address_sync(
-      busAddress.c_str(),
-      static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                        G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-      nullptr, nullptr, &raw));
-  if (!bus) throw std::runtime_error("no session bus: " + Message(raw));
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
   Fd readEnd(ends[0]);

@@ -1,9 +1,12 @@
 #include "tests/e2e/wayland/kwin_session.h"
 
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "tests/e2e/wayland/kwin_output_scale.h"
 #include "tests/e2e/wayland/kwin_screenshot.h"
+#include "tests/e2e/wayland/kwin_script.h"
 #include "tests/support/file_text.h"
 #include "tests/support/wait.h"
 
@@ -13,12 +16,31 @@ namespace {
 
 constexpr const char* kSocket = "veskaro-kwin";
 
+// The windows in kwin's log as a script marked `mark` printed them: its
+// place, its size and its caption on a line each.
+std::vector<KwinWindow> PrintedWindows(const std::string& log, const std::string& mark) {
+  std::vector<KwinWindow> windows;
+  std::istringstream lines(log);
+  const std::string start = "js: " + mark + " ";
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with(start) || line == start + "end") continue;
+    std::istringstream fields(line.substr(start.size()));
+    KwinWindow w;
+    fields >> w.x >> w.y >> w.width >> w.height;
+    fields.get();
+    std::getline(fields, w.caption);
+    windows.push_back(w);
+  }
+  return windows;
+}
+
 }  // namespace
 
 KwinSession::KwinSession(const std::string& scale)
     : runtime_(folder_.path() / "runtime") {
   std::filesystem::create_directory(runtime_);
   std::filesystem::permissions(runtime_, std::filesystem::perms::owner_all);
+  Configure();
   StartBus();
   StartKwin(scale);
   input_ = std::make_unique<FakeInput>(runtime_ / kSocket);
@@ -28,6 +50,18 @@ KwinSession::~KwinSession() {
   input_.reset();
   kwin_.reset();
   bus_.reset();
+}
+
+// Frames by Breeze, named as a desktop's settings name them (its package
+// must be installed: kwin draws none without a plugin). No animations: a
+// button's look is its state, not a moment of a fade.
+void KwinSession::Configure() const {
+  const std::filesystem::path config = folder_.path() / ".config";
+  std::filesystem::create_directory(config);
+  std::ofstream(config / "kwinrc") << "[org.kde.kdecoration2]\n"
+                                      "library=org.kde.breeze\n"
+                                      "NoPlugin=false\n";
+  std::ofstream(config / "kdeglobals") << "[KDE]\nAnimationDurationFactor=0\n";
 }
 
 void KwinSession::StartBus() {
@@ -68,7 +102,8 @@ void KwinSession::StartKwin(const std::string& scale) {
                  "--scale",
                  scale};
   // Its settings go to a home of its own; its screenshots and fake input
-  // are for any client of this bus and socket.
+  // are for any client of this bus and socket; its scripts' prints are not
+  // hidden by a developer's logging rules.
   launch.environment = {{"XDG_RUNTIME_DIR", runtime_.string()},
                         {"DBUS_SESSION_BUS_ADDRESS", busAddress_},
                         {"HOME", folder_.path().string()},
@@ -77,6 +112,7 @@ void KwinSession::StartKwin(const std::string& scale) {
                         {"XDG_CACHE_HOME", std::nullopt},
                         {"KWIN_WAYLAND_NO_PERMISSION_CHECKS", "1"},
                         {"KWIN_SCREENSHOT_NO_PERMISSION_CHECKS", "1"},
+                        {"QT_LOGGING_RULES", std::nullopt},
                         {"WAYLAND_DISPLAY", std::nullopt},
                         {"DISPLAY", std::nullopt}};
   launch.errors = folder_.path() / "kwin.log";
@@ -110,6 +146,29 @@ Image KwinSession::CaptureWithPointer() const {
 
 bool KwinSession::SetScale(double scale) const {
   return SetOutputScale(runtime_ / kSocket, scale);
+}
+
+// A script of its own for each call, as kwin takes each name once; it
+// prints a line for each window, then one to say it is done.
+std::vector<KwinWindow> KwinSession::Windows() {
+  const std::string mark = "veskaro-window-" + std::to_string(++scripts_);
+  const std::filesystem::path script = folder_.path() / (mark + ".js");
+  std::ofstream(script) << "workspace.clientList().forEach(function (w) {\n"
+                           "  var f = w.frameGeometry;\n"
+                           "  print('"
+                        << mark
+                        << " ' + f.x + ' ' + f.y + ' ' + f.width + ' ' + f.height +\n"
+                           "        ' ' + w.caption);\n"
+                           "});\n"
+                           "print('"
+                        << mark << " end');\n";
+  RunKwinScript(busAddress_, script);
+  const std::filesystem::path log = folder_.path() / "kwin.log";
+  if (!WaitUntil(
+          [&] { return FileText(log).find(mark + " end") != std::string::npos; })) {
+    throw std::runtime_error("kwin's script printed nothing: " + FileText(log));
+  }
+  return PrintedWindows(FileText(log), mark);
 }
 
 }  // namespace veskaro::e2e

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/wayland/fake_input.h"
 #include "tests/support/child_process.h"
@@ -11,8 +12,16 @@
 
 namespace veskaro::e2e {
 
+// A window as kwin has it: its title and the frame's place and size in
+// logical pixels, title bar and all.
+struct KwinWindow {
+  std::string caption;
+  double x = 0, y = 0, width = 0, height = 0;
+};
+
 // A headless kwin of its own, on a session bus of its own, with one virtual
-// output at a fractional scale, fake input on its seat and its screenshots.
+// output at a fractional scale, fake input on its seat and its screenshots;
+// it frames the windows that ask it to with Breeze.
 class KwinSession {
  public:
   // The layout's size, in logical pixels at any scale.
@@ -35,8 +44,11 @@ class KwinSession {
   // The output at another scale, as the desktop's settings would set it;
   // whether kwin applied it.
   bool SetScale(double scale) const;
+  // Every window it manages, as its scripting sees them.
+  std::vector<KwinWindow> Windows();
 
  private:
+  void Configure() const;
   void StartBus();
   void StartKwin(const std::string& scale);
 
@@ -46,6 +58,7 @@ class KwinSession {
   std::unique_ptr<ChildProcess> bus_;
   std::unique_ptr<ChildProcess> kwin_;
   std::unique_ptr<FakeInput> input_;
+  int scripts_ = 0;
 };
 
 }  // namespace veskaro::e2e
