@@ -115,7 +115,8 @@ class WaylandPlatform final : public Platform, public EventSink {
     if (accessibility_) accessibility_->AddWaits(fds, limit);
     const std::int64_t now = MonotonicNow();
     for (const std::int64_t due :
-         {accessibilityStart_.DueIn(now), connection_->input().RepeatDueIn(now)}) {
+         {accessibilityStart_.DueIn(now), connection_->input().RepeatDueIn(now),
+          form_ ? form_->window().DiscardDueIn(now) : -1}) {
       if (due >= 0 && (limit < 0 || due < limit)) limit = due;
     }
   }

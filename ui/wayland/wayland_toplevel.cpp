@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ui/drawn/shades.h"
+#include "ui/posix/posix_clock.h"
 #include "ui/wayland/wayland_compositor_values.h"
 #include "ui/wayland/wayland_painter.h"
 #include "ui/wayland/wayland_surface_scale.h"
@@ -239,9 +240,31 @@ void Toplevel::OnConfigure(std::uint32_t serial) {
 }
 
 // With no frame on its way and nothing to send the window is idle: the
-// buffer last sent stays, the other's memory goes, once the compositor lets
-// it go, until the next frame needs it whole. Under a flood of input there
-// is always something to send.
+// buffer last sent stays and holds the whole scene; the other buffer's
+// memory and the scene's go, after a pause long enough that drawing at a
+// slow pace does not give them back and fault them in again and again.
+std::int64_t Toplevel::DiscardDueIn(std::int64_t now) const noexcept {
+  constexpr std::int64_t kPauseNs = 250'000'000;
+  if (!mapped_ || frame_ || unsent_.box() || idleDone_ ||
+      (!SpareToDiscard() && !SceneToDiscard()))
+    return -1;
+  return std::max<std::int64_t>(lastFrame_ + kPauseNs - now, 0);
+}
+
+// One the compositor still holds is let go when it is released, which
+// wakes the loop.
+bool Toplevel::SpareToDiscard() const noexcept {
+  return std::any_of(slots_.begin(), slots_.end(), [this](const Slot& slot) {
+    return &slot != lastSent_ && !slot.discarded && !slot.buffer->held();
+  });
+}
+
+// Only a buffer that holds the whole scene may stand in for it.
+bool Toplevel::SceneToDiscard() const noexcept {
+  return !sceneDiscarded_ && lastSent_ != nullptr && !lastSent_->stale.box() &&
+         !unsent_.box();
+}
+
 void Toplevel::DiscardSpare() noexcept {
   for (Slot& slot : slots_) {
     if (&slot == lastSent_ || slot.discarded || !slot.buffer->Discard()) continue;
@@ -250,6 +273,10 @@ void Toplevel::DiscardSpare() noexcept {
     slot.stale.Add({0, 0, cairo_image_surface_get_width(pixels),
                     cairo_image_surface_get_height(pixels)});
   }
+}
+
+void Toplevel::DiscardScene() noexcept {
+  if (SceneToDiscard()) sceneDiscarded_ = scene_->Discard();
 }
 
 cairo_surface_t* Toplevel::scene() {
@@ -263,15 +290,6 @@ int Toplevel::SceneWidth() const noexcept {
 
 int Toplevel::SceneHeight() const noexcept {
   return cairo_image_surface_get_height(scene_->surface());
-}
-
-// Only a buffer that holds the whole scene and stays until the next frame
-// may stand in for it.
-void Toplevel::DiscardScene() noexcept {
-  if (sceneDiscarded_ || lastSent_ == nullptr || lastSent_->discarded ||
-      lastSent_->stale.box() || unsent_.box())
-    return;
-  sceneDiscarded_ = scene_->Discard();
 }
 
 void Toplevel::RestoreScene() {
@@ -306,8 +324,11 @@ void Toplevel::Present() {
   if (!unsent_.box()) {
     if (stateChanged_) wl_surface_commit(surface());
     stateChanged_ = false;
-    DiscardSpare();
-    DiscardScene();
+    if (DiscardDueIn(MonotonicNow()) == 0) {
+      DiscardSpare();
+      DiscardScene();
+      idleDone_ = true;  // tried once: a failure is not tried again in a spin
+    }
     return;
   }
   // The last one sent, when free, lacks the least.
@@ -334,6 +355,8 @@ void Toplevel::Present() {
   wl_surface_commit(surface());
   stateChanged_ = false;
   slot->buffer->MarkHeld();
+  lastFrame_ = MonotonicNow();
+  idleDone_ = false;
   shown_ = true;
   lastSent_ = slot;
 }

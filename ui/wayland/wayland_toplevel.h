@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -43,8 +44,12 @@ class Toplevel {
   // Asks the compositor to map the window, once; the first frame follows
   // its first configure.
   void Map();
-  // Sends the scene's changes if the compositor is ready for a frame.
+  // Sends the scene's changes if the compositor is ready for a frame; once
+  // idle long enough, gives back the memory it can do without.
   void Present();
+  // Nanoseconds from `now` (monotonic) until that memory is due to go; -1
+  // when none is.
+  std::int64_t DiscardDueIn(std::int64_t now) const noexcept;
   // The compositor's preferred fractional scale where it offers one, else
   // the largest scale among the outputs the window is on; 1 before either
   // is known.
@@ -81,6 +86,8 @@ class Toplevel {
   bool MakeBuffers(const Rect& logical);
   void SetGeometry();
   void Copy(ShmBuffer& buffer, const Rect& box);
+  bool SpareToDiscard() const noexcept;
+  bool SceneToDiscard() const noexcept;
   void DiscardSpare() noexcept;
   void DiscardScene() noexcept;
   // Before the scene is read, drawn into or replaced.
@@ -125,7 +132,9 @@ class Toplevel {
   };
   std::array<Slot, 2> slots_;
   Slot* lastSent_ = nullptr;
-  Damage unsent_;  // what changed since the last commit
+  Damage unsent_;               // what changed since the last commit
+  std::int64_t lastFrame_ = 0;  // when the last picture went, monotonic ns
+  bool idleDone_ = false;       // what could go at idle since then went
   std::function<void(bool)> frameWanted_;
   bool ownFrame_ = false;      // what the compositor's last word asks
   bool frameShown_ = false;    // what the window was last told
