@@ -36,6 +36,9 @@ void Keyboard::Ready() {
   if (!pending_) return;
   const FileOwner file = std::move(pending_);
   Compile(file.get(), pendingSize_);
+  const auto& [depressed, latched, locked, group] = mask_;
+  if (state_)
+    xkb_state_update_mask(state_.get(), depressed, latched, locked, 0, 0, group);
 }
 
 void Keyboard::Compile(int fd, std::uint32_t size) {
@@ -56,9 +59,16 @@ void Keyboard::Compile(int fd, std::uint32_t size) {
 
 void Keyboard::SetModifiers(std::uint32_t depressed, std::uint32_t latched,
                             std::uint32_t locked, std::uint32_t group) {
-  Ready();
-  if (state_)
+  mask_ = {depressed, latched, locked, group};
+  // None down or locked: nothing that needs the keymap to be read, and
+  // nothing an older keymap's state may still claim.
+  if (depressed != 0 || latched != 0 || locked != 0) Ready();
+  if (pending_) {
+    state_.reset();
+    keymap_.reset();
+  } else if (state_) {
     xkb_state_update_mask(state_.get(), depressed, latched, locked, 0, 0, group);
+  }
 }
 
 Key Keyboard::KeyOf(std::uint32_t code) const { return KeyOfSym(Keysym(code)); }

@@ -13,8 +13,9 @@ namespace veskaro::wayland {
 class Keyboard {
  public:
   // Takes the keymap the compositor hands over in `fd`, to be compiled only
-  // when the keyboard is first used: it comes before the window's first
-  // frame, and compiling it takes a millisecond.
+  // when the keyboard is first used or a modifier is down or locked: it
+  // comes before the window's first frame, and compiling it takes a
+  // millisecond and a quarter of a megabyte.
   void SetKeymap(int fd, std::uint32_t size);
   // Compiles the keymap taken last, if not yet done; before KeyOf and Types.
   void Ready();
@@ -48,6 +49,11 @@ class Keyboard {
   Owned<xkb_context> context_;
   Owned<xkb_keymap> keymap_;
   Owned<xkb_state> state_;
+  // The compositor's last word on the modifiers, for a keymap compiled
+  // after it.
+  struct Mask {
+    std::uint32_t depressed, latched, locked, group;
+  } mask_{};
 };
 
 }  // namespace veskaro::wayland
