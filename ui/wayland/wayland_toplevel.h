@@ -20,9 +20,9 @@ namespace veskaro::wayland {
 // picture (the scene) the program keeps at device resolution and draws into,
 // and two buffers that take the scene's changes to the compositor, one
 // frame at a time. At idle the buffer last sent holds the scene whole, and
-// the scene's memory goes until it is next drawn into. A larger size the compositor
-// configures (a tiling one) makes the buffers larger, the scene at their top left and the
-// face of the window beyond it.
+// the scene's memory goes until it is next drawn into. A larger size the
+// compositor configures (a tiling one) makes the buffers larger, the scene
+// at their top left and the face of the window beyond it.
 class Toplevel {
  public:
   // Null when the buffers cannot be had. `size` is the content's, in
