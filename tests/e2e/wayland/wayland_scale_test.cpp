@@ -97,7 +97,9 @@ struct ScaleCase {
   int scale;
   art::HandImage hand;
   int magnified;
-  friend void PrintTo(const ScaleCase& c, std::ostream* out) { *out << "scale " << c.scale; }
+  friend void PrintTo(const ScaleCase& c, std::ostream* out) {
+    *out << "scale " << c.scale;
+  }
 };
 
 class WaylandIntegerScaleTest : public ::testing::TestWithParam<ScaleCase> {};
@@ -123,8 +125,9 @@ TEST_P(WaylandIntegerScaleTest, TheWindowThePenAndThePointersAreDrawnAtDeviceRes
     return ShowsHand(sway.CaptureWithPointer(), {k * at.x + k / 2, k * at.y + k / 2},
                      kWhite, GetParam().hand, GetParam().magnified);
   }));
-  // Beside the canvas the theme's arrow, not stretched: where the screen
-  // with the pointer differs from the screen without.
+  // Beside the canvas the theme's arrow at the output's scale, not
+  // stretched: where the screen with the pointer differs from the screen
+  // without.
   const Point face{40, 370};
   const Image without = sway.Capture();
   sway.pointer().MoveTo(face.x, face.y);
@@ -144,6 +147,10 @@ TEST_P(WaylandIntegerScaleTest, TheWindowThePenAndThePointersAreDrawnAtDeviceRes
            !ShowsHand(with, {k * face.x + k / 2, k * face.y + k / 2}, kFace,
                       GetParam().hand, GetParam().magnified);
   })) << "no arrow showed beside the canvas";
+  // The theme's 24 logical pixels (Adwaita's, whose arrow fills less than
+  // its image), not a smaller size of it shown at buffer scale 1.
+  EXPECT_LE(arrow.width, 24 * k);
+  EXPECT_LE(arrow.height, 24 * k);
   const Image with = sway.CaptureWithPointer();
   for (int factor = 2; factor <= k; ++factor) {
     EXPECT_FALSE(Stretched(with, arrow, factor)) << "the arrow is stretched " << factor;
@@ -186,7 +193,8 @@ TEST(WaylandScaleTest, ScaleChangeWhileRunningKeepsTheDrawingAndDrawsCrispAfter)
   const std::optional<Band> band = DrawnBand(sway, 150, 2);
   ASSERT_TRUE(band) << "the stroke never showed";
   EXPECT_EQ(band->length, 8);
-  EXPECT_TRUE(CrispFocusMark(sway.Capture(), 2)) << "the buttons are stretched, not crisp";
+  EXPECT_TRUE(CrispFocusMark(sway.Capture(), 2))
+      << "the buttons are stretched, not crisp";
   sway.Keys({"-k", "Escape"});
   EXPECT_EQ(program.WaitForExit(), 0);
   EXPECT_EQ(program.Errors(), "");
@@ -216,8 +224,8 @@ TEST(WaylandScaleTest, MovedBetweenOutputsTheWindowFollowsTheLargerScaleOfThoseI
   ASSERT_TRUE(moveTo(SwaySession::kWidth));
   ASSERT_TRUE(WaitUntil([&] { return CrispFocusMark(two(), 2); }))
       << "not laid out again at scale 2";
-  const Band stretched = BlackRun(two(), 2 * (kCanvas.x + 200), 2 * kCanvas.y,
-                                  2 * (kCanvas.y + 80));
+  const Band stretched =
+      BlackRun(two(), 2 * (kCanvas.x + 200), 2 * kCanvas.y, 2 * (kCanvas.y + 80));
   EXPECT_EQ(stretched.first, 2 * old->first);
   EXPECT_EQ(stretched.length, 2 * old->length);
   HorizontalStroke(sway.pointer(), 150, SwaySession::kWidth);
