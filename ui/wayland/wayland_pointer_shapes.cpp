@@ -18,28 +18,32 @@ bool Bit(const unsigned char* bits, int size, int x, int y) {
   return (bits[y * stride + x / 8] >> (x % 8)) & 1;
 }
 
-// ARGB, premultiplied: black or white where the mask is opaque, else clear.
-void PaintHand(cairo_surface_t* target, const art::HandImage& hand) {
+// ARGB, premultiplied: black or white where the mask is opaque, else clear;
+// each of the hand's pixels `magnified` times as wide and high.
+void PaintHand(cairo_surface_t* target, const art::HandImage& hand, int magnified) {
   cairo_surface_flush(target);
   unsigned char* data = cairo_image_surface_get_data(target);
   const int stride = cairo_image_surface_get_stride(target);
-  for (int y = 0; y < hand.size; ++y) {
+  for (int y = 0; y < hand.size * magnified; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
-    for (int x = 0; x < hand.size; ++x) {
-      const bool opaque = Bit(hand.maskBits, hand.size, x, y);
-      const bool black = Bit(hand.bits, hand.size, x, y);
+    for (int x = 0; x < hand.size * magnified; ++x) {
+      const int hx = x / magnified, hy = y / magnified;
+      const bool opaque = Bit(hand.maskBits, hand.size, hx, hy);
+      const bool black = Bit(hand.bits, hand.size, hx, hy);
       row[x] = !opaque ? 0u : black ? 0xFF000000u : 0xFFFFFFFFu;
     }
   }
   cairo_surface_mark_dirty(target);
 }
 
-// The hand nearest the scaled 32 × 32 one; a tie takes the larger.
+// The largest hand that the scaled 32 × 32 one is a whole multiple of:
+// magnified by whole pixels it stays sharp, where the compositor would blur
+// a stretch by a fraction (a 64 one at scale 3).
 const art::HandImage& HandFor(int scale) {
   const int wanted = art::kHands[0].size * scale;
   const art::HandImage* best = &art::kHands[0];
   for (const art::HandImage& hand : art::kHands) {
-    if (std::abs(hand.size - wanted) <= std::abs(best->size - wanted)) best = &hand;
+    if (wanted % hand.size == 0) best = &hand;
   }
   return *best;
 }
@@ -65,35 +69,27 @@ void PointerShapes::SetScale(int scale) {
 
 PointerShapes::Picture PointerShapes::MakeHand(int scale) {
   const art::HandImage& hand = HandFor(scale);
-  // Buffer scale: the image's size over the logical size, which divides it.
-  const int bufferScale = hand.size / art::kHands[0].size;
-  handBuffer_ = ShmBuffer::Create(connection_.shm(), hand.size, hand.size);
+  const int size = art::kHands[0].size * scale, magnified = size / hand.size;
+  handBuffer_ = ShmBuffer::Create(connection_.shm(), size, size);
   if (!handBuffer_) return {};
-  PaintHand(handBuffer_->surface(), hand);
+  PaintHand(handBuffer_->surface(), hand, magnified);
   Picture picture{
       Owned<wl_surface>(wl_compositor_create_surface(connection_.compositor())),
-      hand.hotX / bufferScale, hand.hotY / bufferScale};
-  wl_surface_set_buffer_scale(picture.surface.get(), bufferScale);
+      hand.hotX * magnified / scale, hand.hotY * magnified / scale};
+  wl_surface_set_buffer_scale(picture.surface.get(), scale);
   wl_surface_attach(picture.surface.get(), handBuffer_->buffer(), 0, 0);
   wl_surface_commit(picture.surface.get());
   return picture;
 }
 
 PointerShapes::Picture PointerShapes::MakeArrow(int scale) {
-  ThemeArrow arrow = LoadThemeArrow(connection_.shm(), ArrowSize() * scale);
+  ThemeArrow arrow = LoadThemeArrow(connection_.shm(), ArrowSize(), scale);
   if (!arrow.image) return {};
-  const int width = cairo_image_surface_get_width(arrow.image->surface());
-  const int height = cairo_image_surface_get_height(arrow.image->surface());
-  // A theme without the larger size gives a smaller image, which the
-  // compositor then stretches, as a buffer the scale does not divide.
-  const int bufferScale =
-      width % scale == 0 && height % scale == 0 && width >= ArrowSize() * scale ? scale
-                                                                                : 1;
   arrowBuffer_ = std::move(arrow.image);
   Picture picture{
       Owned<wl_surface>(wl_compositor_create_surface(connection_.compositor())),
-      arrow.hotX / bufferScale, arrow.hotY / bufferScale};
-  wl_surface_set_buffer_scale(picture.surface.get(), bufferScale);
+      arrow.hotX / scale, arrow.hotY / scale};
+  wl_surface_set_buffer_scale(picture.surface.get(), scale);
   wl_surface_attach(picture.surface.get(), arrowBuffer_->buffer(), 0, 0);
   wl_surface_commit(picture.surface.get());
   return picture;

@@ -18,10 +18,10 @@ class PointerShapes {
   explicit PointerShapes(const Connection& connection);
 
   // Both at the window's integer scale (at a fractional one, the next
-  // integer above: a pointer's surface has no viewport): of the program's
-  // hands the one nearest in size, at the buffer scale that keeps it 32
-  // logical pixels square; the theme's arrow at its size times the scale,
-  // at that buffer scale where the scale divides the arrow's image.
+  // integer above: a pointer's surface has no viewport): the program's
+  // hand 32 logical pixels square, from the largest of its pictures that
+  // fits that a whole number of times; the theme's arrow at its size
+  // times the scale, at that buffer scale.
   void SetScale(int scale);
 
   // Shows `shape` unless it shows already; after the pointer enters the

@@ -6,8 +6,9 @@
 
 namespace veskaro::wayland {
 
-// The cursor theme's arrow (XCURSOR_THEME, else "default"; the size nearest
-// `size`), copied into a buffer of the program's own.
+// The cursor theme's arrow (XCURSOR_THEME, else "default") at `size` times
+// `scale`, in a buffer of the program's own whose sides the scale divides:
+// scaled from the theme's nearest size when it lacks that one.
 struct ThemeArrow {
   std::unique_ptr<ShmBuffer> image;  // null when the theme has no arrow
   int hotX = 0, hotY = 0;
@@ -15,6 +16,6 @@ struct ThemeArrow {
 
 // Reads the arrow's one file, where loading the theme would read and keep
 // every cursor of it: most of the start-up's time and half a megabyte.
-ThemeArrow LoadThemeArrow(wl_shm* shm, int size);
+ThemeArrow LoadThemeArrow(wl_shm* shm, int size, int scale);
 
 }  // namespace veskaro::wayland

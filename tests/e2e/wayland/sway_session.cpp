@@ -165,6 +165,23 @@ Image SwaySession::CaptureWithPointer() const {
   return ParsePpm(RunOk({VESKARO_E2E_GRIM, "-t", "ppm", "-"}));
 }
 
+void SwaySession::AddOutput(int scale) {
+  const std::string size =
+      std::to_string(kWidth * scale) + "x" + std::to_string(kHeight * scale);
+  if (!Command("create_output") ||
+      !Command("output HEADLESS-2 resolution " + size + " position " +
+               std::to_string(kWidth) + " 0 scale " + std::to_string(scale))) {
+    throw std::runtime_error("sway made no second output");
+  }
+  pointer_->SetLayout(2 * kWidth, kHeight);
+}
+
+Image SwaySession::CaptureOutput(int output) {
+  if (pointer_) pointer_->MoveTo(output * kWidth - 1, kHeight - 1);
+  const std::string name = "HEADLESS-" + std::to_string(output);
+  return ParsePpm(RunOk({VESKARO_E2E_GRIM, "-t", "ppm", "-o", name, "-"}));
+}
+
 void SwaySession::Kill() {
   pointer_.reset();
   sway_->Kill();

@@ -48,6 +48,14 @@ class SwaySession {
   Image Capture(const Rect& area);
   // The same with the pointer where it is, shown on top.
   Image CaptureWithPointer() const;
+  // A second output, HEADLESS-2, at integer `scale`, as large as the first
+  // in logical pixels and right of it; the pointer then spans both.
+  void AddOutput(int scale);
+  // The device pixels of HEADLESS-`output` only, at its own scale, with the
+  // pointer moved to that output's far corner first: grim without an output
+  // draws everything at the largest scale, and the pointer on another output
+  // would take the keyboard's focus there.
+  Image CaptureOutput(int output);
   // Ends the compositor at once, as a crash would.
   void Kill();
 

@@ -22,6 +22,9 @@ class VirtualPointer {
   VirtualPointer(const VirtualPointer&) = delete;
   VirtualPointer& operator=(const VirtualPointer&) = delete;
 
+  // The layout is now `width` × `height` logical pixels: outputs came or
+  // went.
+  void SetLayout(int width, int height) { width_ = width, height_ = height; }
   // To the centre of the layout's pixel (x, y).
   void MoveTo(int x, int y);
   // The same, only sent: for a flood, whose sender calls Sync() every few

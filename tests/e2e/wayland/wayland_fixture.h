@@ -26,19 +26,23 @@ inline constexpr Point kClearFocusMark{128 + 3, 368 + 3},
 inline constexpr const char* kNoX = ":987";
 
 // Whether the screen shows `hand` with its hot spot at device pixel `at`,
-// over a background of one colour.
+// over a background of one colour; each of its pixels `magnified` times
+// as wide and high.
 inline bool ShowsHand(const Image& screen, Point at, Rgb background,
-                      const art::HandImage& hand) {
+                      const art::HandImage& hand, int magnified = 1) {
   const int stride = (hand.size + 7) / 8;
   auto bit = [&](const unsigned char* bits, int x, int y) {
     return (bits[y * stride + x / 8] >> (x % 8)) & 1;
   };
-  for (int y = 0; y < hand.size; ++y) {
-    for (int x = 0; x < hand.size; ++x) {
-      const Rgb want = !bit(hand.maskBits, x, y) ? background
-                       : bit(hand.bits, x, y)    ? kBlack
-                                                 : kWhite;
-      if (screen.At({at.x - hand.hotX + x, at.y - hand.hotY + y}) != want) return false;
+  const int size = hand.size * magnified;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const int hx = x / magnified, hy = y / magnified;
+      const Rgb want = !bit(hand.maskBits, hx, hy) ? background
+                       : bit(hand.bits, hx, hy)    ? kBlack
+                                                   : kWhite;
+      const Point p{at.x - hand.hotX * magnified + x, at.y - hand.hotY * magnified + y};
+      if (screen.At(p) != want) return false;
     }
   }
   return true;
