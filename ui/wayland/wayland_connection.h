@@ -38,6 +38,9 @@ class Connection {
   const Outputs& outputs() const noexcept { return outputs_; }
   // The seat's input, listened to from the start.
   Seat& input() const noexcept { return *input_; }
+  // Where the seat's pointer and keyboard queue their events: apart from
+  // the rest, so that the loop can read them in ahead of handling them.
+  wl_event_queue* inputQueue() const noexcept { return inputQueue_.get(); }
 
  private:
   explicit Connection(Owned<wl_display> display) : display_(std::move(display)) {}
@@ -52,6 +55,8 @@ class Connection {
 
   // The display first, so that it goes after every proxy.
   Owned<wl_display> display_;
+  // Before the seat, so that it goes after the devices that queue there.
+  Owned<wl_event_queue> inputQueue_;
   Owned<wl_registry> registry_;
   Owned<wl_compositor> compositor_;
   Owned<wl_shm> shm_;

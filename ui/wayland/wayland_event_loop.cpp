@@ -12,10 +12,42 @@ namespace veskaro::wayland {
 
 namespace {
 
-// Handles what the queue holds, until it is empty and a read may begin.
-void DispatchQueued(wl_display* display, EventSink& sink) {
-  while (wl_display_prepare_read(display) != 0) {
-    if (wl_display_dispatch_pending(display) < 0) sink.Lost();
+// Under a flood the compositor gives up on a client whose socket fills;
+// reading is far cheaper than handling what was read, so the loop reads
+// everything waiting into the queues before it handles any input, and the
+// socket empties even while the handling falls behind. Far more than the
+// socket holds, yet a bound on what a compositor faster than the reading
+// could pile up in the queues between two rounds.
+constexpr int kMostReadsAhead = 256;
+
+// Handles what the queues hold: the rest first, since the window's state
+// (its configures, its frames, its scale) is what input is handled in.
+void Dispatch(const Connection& connection, EventSink& sink) {
+  wl_display* display = connection.display();
+  if (wl_display_dispatch_pending(display) < 0) sink.Lost();
+  if (wl_display_dispatch_queue_pending(display, connection.inputQueue()) < 0)
+    sink.Lost();
+}
+
+// Handles what the queues hold, until they are empty and a read may begin.
+void DispatchQueued(const Connection& connection, EventSink& sink) {
+  wl_display* display = connection.display();
+  if (wl_display_dispatch_queue_pending(display, connection.inputQueue()) < 0)
+    sink.Lost();
+  while (wl_display_prepare_read(display) != 0) Dispatch(connection, sink);
+}
+
+// After a read: whatever else is waiting on the connection, unhandled.
+void ReadAhead(const Connection& connection, EventSink& sink) {
+  wl_display* display = connection.display();
+  pollfd in{connection.fd(), POLLIN, 0};
+  for (int reads = 0; reads < kMostReadsAhead && poll(&in, 1, 0) > 0; ++reads) {
+    // A read needs the main queue empty; it holds few events, and cheap.
+    while (wl_display_prepare_read(display) != 0) {
+      if (wl_display_dispatch_pending(display) < 0) sink.Lost();
+    }
+    // A hang-up shows as readable, and the read then fails.
+    if (wl_display_read_events(display) < 0) sink.Lost();
   }
 }
 
@@ -53,13 +85,14 @@ bool ReadEvents(wl_display* display, int fd, std::int64_t left, EventSink& sink,
 bool Round(const Connection& connection, std::int64_t left, EventSink& sink,
            std::vector<pollfd>& fds) {
   wl_display* display = connection.display();
-  DispatchQueued(display, sink);
+  DispatchQueued(connection, sink);
   // Neither reads the connection: the read prepared stays valid.
   sink.Show();
   sink.Settle();
   Flush(display, connection.fd(), sink);
   const bool read = ReadEvents(display, connection.fd(), left, sink, fds);
-  if (wl_display_dispatch_pending(display) < 0) sink.Lost();
+  if (read) ReadAhead(connection, sink);
+  Dispatch(connection, sink);
   return read;
 }
 
