@@ -1,9 +1,6 @@
 #include "ui/wayland/wayland_canvas.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
-#include <utility>
 
 #include "ui/wayland/wayland_painter.h"
 #include "ui/wayland/wayland_pen.h"
@@ -22,7 +19,8 @@ Canvas::Canvas(Toplevel& window, const Scale& scale, const Rect& logical,
       pen_(cairo_create(picture_.get())),
       stamps_(scale.ToDevice(settings.penWidth)),
       pixel_(PixelOf(settings.penColour)),
-      stride_(cairo_image_surface_get_stride(window.scene())) {
+      scene_(window.scene()),
+      stride_(cairo_image_surface_get_stride(scene_)) {
   // Unblended, as a copy pen: every covered pixel takes the pen's colour.
   cairo_set_antialias(pen_.get(), CAIRO_ANTIALIAS_NONE);
   cairo_set_operator(pen_.get(), CAIRO_OPERATOR_SOURCE);
@@ -49,13 +47,12 @@ void Canvas::DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2,
                       std::int32_t y2) {
   const int dx1 = scale_.ToDevice(x1), dy1 = scale_.ToDevice(y1);
   const int dx2 = scale_.ToDevice(x2), dy2 = scale_.ToDevice(y2);
-  cairo_surface_t* scene = window_.scene();
-  cairo_surface_flush(scene);
-  unsigned char* origin = cairo_image_surface_get_data(scene) +
+  cairo_surface_flush(scene_);
+  unsigned char* origin = cairo_image_surface_get_data(scene_) +
                           std::ptrdiff_t{place_.top} * stride_ + place_.left * 4;
   if (stamps_.Stamp(origin, stride_, place_.width, place_.height, dx1, dy1, dx2, dy2,
                     pixel_)) {
-    cairo_surface_mark_dirty(scene);
+    cairo_surface_mark_dirty(scene_);
   } else {
     SetColour(pen_.get(), settings_.penColour);
     TracePiece(pen_.get(), dx1, dy1, dx2, dy2);

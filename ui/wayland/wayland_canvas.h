@@ -36,7 +36,9 @@ class Canvas {
   Owned<cairo_t> pen_;
   PenStamps stamps_;
   const std::uint32_t pixel_;  // the pen's colour, as the scene holds it
-  const int stride_;           // of the scene's rows, bytes
+  // The window's picture it was made for, as picture_ is a view of it.
+  cairo_surface_t* const scene_;
+  const int stride_;  // of the scene's rows, bytes
 };
 
 }  // namespace veskaro::wayland
