@@ -2,8 +2,10 @@
 
 #include <cstdint>
 
+#include "ui/drawn/painter.h"
 #include "ui/scale.h"
 #include "ui/wayland/wayland_handles.h"
+#include "ui/wayland/wayland_pen.h"
 #include "ui/wayland/wayland_toplevel.h"
 #include "ui/window_description.h"
 
@@ -22,6 +24,7 @@ class Canvas {
   void Clear();
 
  private:
+  static std::uint32_t PixelOf(drawn::Rgb colour);
   // Marks a box of the canvas's own device pixels as changed.
   void Changed(int left, int top, int right, int bottom);
 
@@ -31,6 +34,11 @@ class Canvas {
   const CanvasSettings settings_;
   Owned<cairo_surface_t> picture_;
   Owned<cairo_t> pen_;
+  PenStamps stamps_;
+  const std::uint32_t pixel_;  // the pen's colour, as the scene holds it
+  // The window's picture it was made for, as picture_ is a view of it.
+  cairo_surface_t* const scene_;
+  const int stride_;  // of the scene's rows, bytes
 };
 
 }  // namespace veskaro::wayland

@@ -64,6 +64,12 @@ std::unique_ptr<Connection> Connection::Open(std::string& failure) {
     return nullptr;
   }
   xdg_wm_base_add_listener(c->wmBase(), &kWmBaseListener, nullptr);
+  c->reader_ = Reader::Start(c->display());
+  if (!c->reader_) {
+    failure = "veskaro: cannot start reading from the Wayland compositor \"" +
+              DisplayName() + "\"\n";
+    return nullptr;
+  }
   return c;
 }
 

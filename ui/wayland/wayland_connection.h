@@ -5,6 +5,7 @@
 
 #include "ui/wayland/wayland_handles.h"
 #include "ui/wayland/wayland_outputs.h"
+#include "ui/wayland/wayland_reader.h"
 #include "ui/wayland/wayland_seat.h"
 
 namespace veskaro::wayland {
@@ -38,6 +39,8 @@ class Connection {
   const Outputs& outputs() const noexcept { return outputs_; }
   // The seat's input, listened to from the start.
   Seat& input() const noexcept { return *input_; }
+  // What reads the connection: the loop only waits for it and dispatches.
+  const Reader& reader() const noexcept { return *reader_; }
 
  private:
   explicit Connection(Owned<wl_display> display) : display_(std::move(display)) {}
@@ -63,6 +66,8 @@ class Connection {
   Owned<wl_seat> seat_;
   std::unique_ptr<Seat> input_;
   Outputs outputs_;
+  // Last, so that it stops before anything it reads for goes.
+  std::unique_ptr<Reader> reader_;
 };
 
 }  // namespace veskaro::wayland

@@ -12,11 +12,9 @@ namespace veskaro::wayland {
 
 namespace {
 
-// Handles what the queue holds, until it is empty and a read may begin.
-void DispatchQueued(wl_display* display, EventSink& sink) {
-  while (wl_display_prepare_read(display) != 0) {
-    if (wl_display_dispatch_pending(display) < 0) sink.Lost();
-  }
+// Handles what the queue holds; the reader may add to it meanwhile.
+void Dispatch(wl_display* display, EventSink& sink) {
+  if (wl_display_dispatch_pending(display) < 0) sink.Lost();
 }
 
 // Sends what the program asked for; a full socket waits for room.
@@ -28,38 +26,37 @@ void Flush(wl_display* display, int fd, EventSink& sink) {
   }
 }
 
-// With a read prepared: waits up to `left` ns (-1: no limit) for data on
-// the connection or the sink's descriptors, and reads the connection's into
-// the queue; whether any came there.
-bool ReadEvents(wl_display* display, int fd, std::int64_t left, EventSink& sink,
-                std::vector<pollfd>& fds) {
-  fds.assign(1, pollfd{fd, POLLIN, 0});
+// Waits up to `left` ns (-1: no limit) for the reader to have read or the
+// sink's descriptors to have data; whether the reader had. Data still in
+// the socket comes in a moment: a drain waits for it too.
+bool Wait(const Connection& connection, std::int64_t left, EventSink& sink,
+          std::vector<pollfd>& fds) {
+  const Reader& reader = connection.reader();
+  pollfd socket{connection.fd(), POLLIN, 0};
+  if (left == 0 && poll(&socket, 1, 0) > 0) left = -1;
+  fds.assign(1, pollfd{reader.fd(), POLLIN, 0});
   sink.AddWaits(fds, left);
   const timespec timeout = TimespecOf(left);
   if (ppoll(fds.data(), fds.size(), left >= 0 ? &timeout : nullptr, nullptr) < 0) {
     for (pollfd& f : fds) f.revents = 0;
   }
   const bool ready = fds.front().revents != 0;
-  // A hang-up shows as readable, and the read then fails.
-  if (!ready)
-    wl_display_cancel_read(display);
-  else if (wl_display_read_events(display) < 0)
-    sink.Lost();
+  if (ready) reader.Taken();
+  if (reader.lost()) sink.Lost();
   sink.AfterWait(fds);
   return ready;
 }
 
-// One round: the queue, the screen, then data or the timeout.
+// One round: the queue, the screen, then the reader or the timeout.
 bool Round(const Connection& connection, std::int64_t left, EventSink& sink,
            std::vector<pollfd>& fds) {
   wl_display* display = connection.display();
-  DispatchQueued(display, sink);
-  // Neither reads the connection: the read prepared stays valid.
+  Dispatch(display, sink);
   sink.Show();
   sink.Settle();
   Flush(display, connection.fd(), sink);
-  const bool read = ReadEvents(display, connection.fd(), left, sink, fds);
-  if (wl_display_dispatch_pending(display) < 0) sink.Lost();
+  const bool read = Wait(connection, left, sink, fds);
+  Dispatch(display, sink);
   return read;
 }
 

@@ -8,6 +8,7 @@
 namespace veskaro::wayland {
 
 void Release(wl_display* p) noexcept { wl_display_disconnect(p); }
+void Release(wl_event_queue* p) noexcept { wl_event_queue_destroy(p); }
 void Release(wl_registry* p) noexcept { wl_registry_destroy(p); }
 void Release(wl_compositor* p) noexcept { wl_compositor_destroy(p); }
 void Release(wl_shm* p) noexcept { wl_shm_destroy(p); }

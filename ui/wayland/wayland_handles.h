@@ -16,6 +16,7 @@ namespace veskaro::wayland {
 
 // How each kind of object is let go; one overload per kind.
 void Release(wl_display* p) noexcept;
+void Release(wl_event_queue* p) noexcept;
 void Release(wl_registry* p) noexcept;
 void Release(wl_compositor* p) noexcept;
 void Release(wl_shm* p) noexcept;

@@ -39,6 +39,7 @@ void Keyboard::Ready() {
   const auto& [depressed, latched, locked, group] = mask_;
   if (state_)
     xkb_state_update_mask(state_.get(), depressed, latched, locked, 0, 0, group);
+  modifiers_ = Modifiers();
 }
 
 void Keyboard::Compile(int fd, std::uint32_t size) {
@@ -69,6 +70,7 @@ void Keyboard::SetModifiers(std::uint32_t depressed, std::uint32_t latched,
   } else if (state_) {
     xkb_state_update_mask(state_.get(), depressed, latched, locked, 0, 0, group);
   }
+  modifiers_ = Modifiers();
 }
 
 Key Keyboard::KeyOf(std::uint32_t code) const { return KeyOfSym(Keysym(code)); }
@@ -98,7 +100,7 @@ std::string Keyboard::KeysymName(std::uint32_t keysym) {
   return length > 0 && length < static_cast<int>(sizeof name) ? name : "";
 }
 
-std::int32_t Keyboard::modifiers() const {
+std::int32_t Keyboard::Modifiers() const {
   if (!state_) return 0;
   auto active = [this](const char* name) {
     return xkb_state_mod_name_is_active(state_.get(), name, XKB_STATE_MODS_EFFECTIVE) > 0;

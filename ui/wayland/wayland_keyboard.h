@@ -32,7 +32,7 @@ class Keyboard {
   // The key's keysym with the modifiers applied: Shift+Tab is ISO_Left_Tab.
   std::uint32_t Keysym(std::uint32_t code) const;
   // KeyState bits.
-  std::int32_t modifiers() const;
+  std::int32_t modifiers() const { return modifiers_; }
   // The modifiers as X's state mask: Shift 1, Lock 2, Control 4, Mod1 8 … Mod5 128.
   unsigned XState() const;
 
@@ -43,6 +43,9 @@ class Keyboard {
 
  private:
   void Compile(int fd, std::uint32_t size);
+  // Looked up by name in the state: too slow for every pointer move, so
+  // only when the state changes.
+  std::int32_t Modifiers() const;
 
   FileOwner pending_;
   std::uint32_t pendingSize_ = 0;
@@ -54,6 +57,7 @@ class Keyboard {
   struct Mask {
     std::uint32_t depressed, latched, locked, group;
   } mask_{};
+  std::int32_t modifiers_ = 0;
 };
 
 }  // namespace veskaro::wayland
