@@ -52,13 +52,15 @@ void Reader::Run() {
       break;
     }
     pollfd fds[2] = {{wl_display_get_fd(display_), POLLIN, 0}, {stop_.get(), POLLIN, 0}};
-    int ready = 0;
-    while ((ready = poll(fds, 2, -1)) < 0 && errno == EINTR) {
+    while (poll(fds, 2, -1) < 0 && errno == EINTR) {
     }
-    if (ready < 0 || fds[1].revents != 0) {
+    if (fds[1].revents != 0) {
       wl_display_cancel_read(display_);
-      lost_ = ready < 0;
-      break;
+      return;
+    }
+    if (fds[0].revents == 0) {
+      wl_display_cancel_read(display_);
+      continue;
     }
     if (wl_display_read_events(display_) < 0) {
       lost_ = true;
