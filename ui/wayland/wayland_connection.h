@@ -5,7 +5,6 @@
 
 #include "ui/wayland/wayland_handles.h"
 #include "ui/wayland/wayland_outputs.h"
-#include "ui/wayland/wayland_reader.h"
 #include "ui/wayland/wayland_seat.h"
 
 namespace veskaro::wayland {
@@ -39,8 +38,9 @@ class Connection {
   const Outputs& outputs() const noexcept { return outputs_; }
   // The seat's input, listened to from the start.
   Seat& input() const noexcept { return *input_; }
-  // What reads the connection: the loop only waits for it and dispatches.
-  const Reader& reader() const noexcept { return *reader_; }
+  // Where the seat's pointer and keyboard queue their events: apart from
+  // the rest, so that the loop can read them in ahead of handling them.
+  wl_event_queue* inputQueue() const noexcept { return inputQueue_.get(); }
 
  private:
   explicit Connection(Owned<wl_display> display) : display_(std::move(display)) {}
@@ -55,6 +55,8 @@ class Connection {
 
   // The display first, so that it goes after every proxy.
   Owned<wl_display> display_;
+  // Before the seat, so that it goes after the devices that queue there.
+  Owned<wl_event_queue> inputQueue_;
   Owned<wl_registry> registry_;
   Owned<wl_compositor> compositor_;
   Owned<wl_shm> shm_;
@@ -66,8 +68,6 @@ class Connection {
   Owned<wl_seat> seat_;
   std::unique_ptr<Seat> input_;
   Outputs outputs_;
-  // Last, so that it stops before anything it reads for goes.
-  std::unique_ptr<Reader> reader_;
 };
 
 }  // namespace veskaro::wayland

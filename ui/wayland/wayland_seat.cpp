@@ -101,7 +101,7 @@ const wl_keyboard_listener Seat::kKeyboardListener = {
         },
 };
 
-Seat::Seat(wl_seat* seat) : seat_(seat) {
+Seat::Seat(wl_seat* seat, wl_event_queue* queue) : seat_(seat), queue_(queue) {
   wl_seat_add_listener(seat_, &kSeatListener, this);
 }
 
@@ -160,6 +160,7 @@ void Seat::OnCapabilities(std::uint32_t capabilities) {
   const bool keyboard = capabilities & WL_SEAT_CAPABILITY_KEYBOARD;
   if (pointer && !pointer_) {
     pointer_.reset(wl_seat_get_pointer(seat_));
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(pointer_.get()), queue_);
     wl_pointer_add_listener(pointer_.get(), &kPointerListener, this);
   } else if (!pointer) {
     pointer_.reset();
@@ -167,6 +168,7 @@ void Seat::OnCapabilities(std::uint32_t capabilities) {
   }
   if (keyboard && !keyboardProxy_) {
     keyboardProxy_.reset(wl_seat_get_keyboard(seat_));
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(keyboardProxy_.get()), queue_);
     wl_keyboard_add_listener(keyboardProxy_.get(), &kKeyboardListener, this);
   } else if (!keyboard) {
     keyboardProxy_.reset();

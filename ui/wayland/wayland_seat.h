@@ -43,7 +43,8 @@ class InputSink {
 // input reaches a sink only once one is attached with its surface.
 class Seat {
  public:
-  explicit Seat(wl_seat* seat);
+  // The pointer's and the keyboard's events go to `queue`.
+  Seat(wl_seat* seat, wl_event_queue* queue);
   Seat(const Seat&) = delete;
   Seat& operator=(const Seat&) = delete;
 
@@ -94,6 +95,7 @@ class Seat {
   static const wl_keyboard_listener kKeyboardListener;
 
   wl_seat* seat_;
+  wl_event_queue* queue_;
   wl_surface* surface_ = nullptr;
   InputSink* sink_ = nullptr;
   wl_surface* frameSurface_ = nullptr;
