@@ -18,6 +18,7 @@ struct Destroyer {
   void operator()(wl_shm_pool* p) const noexcept { wl_shm_pool_destroy(p); }
   void operator()(wl_buffer* p) const noexcept { wl_buffer_destroy(p); }
   void operator()(wl_seat* p) const noexcept { wl_seat_destroy(p); }
+  void operator()(wl_output* p) const noexcept { wl_output_destroy(p); }
   void operator()(wl_pointer* p) const noexcept { wl_pointer_destroy(p); }
   void operator()(wl_surface* p) const noexcept { wl_surface_destroy(p); }
   void operator()(xdg_wm_base* p) const noexcept { xdg_wm_base_destroy(p); }
@@ -36,6 +37,7 @@ class ShmBuffer {
   ShmBuffer& operator=(const ShmBuffer&) = delete;
 
   wl_buffer* get() const noexcept { return buffer_.get(); }
+  std::uint32_t* pixels() const noexcept { return pixels_; }
   void Fill(int x, int y, int width, int height, std::uint32_t rgb);
 
  private:
@@ -62,6 +64,8 @@ class FloorWindow {
   wl_seat* seat() const noexcept { return seat_.get(); }
   // Shows `buffer` in place of what the window shows.
   void Show(const ShmBuffer& buffer);
+  // The same, where only the box changed; sent at once.
+  void Show(const ShmBuffer& buffer, int x, int y, int width, int height);
   // Handles events until the connection ends; only a kill ends it here.
   int Run();
 
