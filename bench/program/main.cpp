@@ -4,6 +4,7 @@
 //   veskaro_program_bench header
 //   veskaro_program_bench linux PROGRAM FLOOR_START FLOOR_INPUT FLOOR_PACING
 //   veskaro_program_bench absorption PROGRAM FLOOR_INPUT  (that row alone)
+//   veskaro_program_bench pacing PROGRAM FLOOR_PACING  (the pacing rows alone)
 //   veskaro_program_bench linux-scaled DPI PROGRAM FLOOR_START  (Xft.dpi set to DPI)
 //   veskaro_program_bench wine LOADER PROGRAM_EXE FLOOR_START_EXE FLOOR_PACING_EXE
 // VESKARO_BENCH_RUNS sets how many runs each median is taken over.
@@ -261,6 +262,16 @@ int LinuxScaled(int dpi, const Command& program, const std::string& floorStart) 
   return 0;
 }
 
+// Beside the Wayland rows, on the same loaded machine, to tell the backend's
+// part from the machine's.
+int PacingOnly(const std::string& program, const std::string& floor) {
+  Screen screen;
+  screen.ShadeRoot(0x7F7F7F);
+  const Layout l = Calibrate(screen, {program});
+  PacingRows(screen, {program}, "", l, {floor});
+  return 0;
+}
+
 int Wine(const std::string& loader, const std::string& exe, const std::string& floorStart,
          const std::string& floorPacing) {
   Screen screen;
@@ -289,6 +300,7 @@ int main(int argc, char** argv) {
   if (args.size() == 5 && args[0] == "linux") {
     return Linux({args[1]}, args[2], args[3], args[4]);
   }
+  if (args.size() == 3 && args[0] == "pacing") return PacingOnly(args[1], args[2]);
   if (args.size() == 3 && args[0] == "absorption") {
     return AbsorptionOnly({args[1]}, args[2]);
   }
@@ -298,10 +310,12 @@ int main(int argc, char** argv) {
   if (args.size() == 5 && args[0] == "wine") {
     return Wine(args[1], args[2], args[3], args[4]);
   }
-  std::fprintf(stderr,
-               "usage: veskaro_program_bench header | linux PROGRAM FLOOR_START "
-               "FLOOR_INPUT FLOOR_PACING | absorption PROGRAM FLOOR_INPUT | linux-scaled "
-               "DPI PROGRAM FLOOR_START | wine "
-               "LOADER PROGRAM_EXE FLOOR_START_EXE FLOOR_PACING_EXE\n");
+  std::fprintf(
+      stderr,
+      "usage: veskaro_program_bench header | linux PROGRAM FLOOR_START "
+      "FLOOR_INPUT FLOOR_PACING | absorption PROGRAM FLOOR_INPUT | pacing PROGRAM "
+      "FLOOR_PACING | linux-scaled "
+      "DPI PROGRAM FLOOR_START | wine "
+      "LOADER PROGRAM_EXE FLOOR_START_EXE FLOOR_PACING_EXE\n");
   return 2;
 }

@@ -1,5 +1,6 @@
 #include "sway_replay.h"
 
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -21,15 +22,22 @@ void MoveOff(e2e::VirtualPointer& pointer) {
   pointer.MoveTo(e2e::SwaySession::kWidth - 1, e2e::SwaySession::kHeight - 1);
 }
 
-// Whether a frame shows `colour` at the midpoint of each of the first
-// `pieces` pieces within 10 s.
-bool WaitForPath(ScreenCopy& screen, Point canvas, int pieces, std::uint32_t colour) {
+// Waits up to 10 s for a frame that shows `colour` at the midpoint of each
+// of the first `pieces` pieces; throws saying `what` failed, and where.
+void WaitForPath(ScreenCopy& screen, Point canvas, int pieces, std::uint32_t colour,
+                 const std::string& what) {
   const double deadline = NowMs() + 10'000;
   for (bool changed = false;; changed = true) {
-    if (screen.Next(changed, deadline) < 0) return false;
+    const bool late = screen.Next(changed, deadline) < 0;
     int piece = 1;
     while (piece <= pieces && screen.At(Midpoint(canvas, piece)) == colour) ++piece;
-    if (piece > pieces) return true;
+    if (piece > pieces) return;
+    if (late) {
+      char seen[16];
+      std::snprintf(seen, sizeof seen, "%06X", screen.At(Midpoint(canvas, piece)));
+      throw std::runtime_error(what + ": piece " + std::to_string(piece) + " of " +
+                               std::to_string(pieces) + " shows " + seen);
+    }
   }
 }
 
@@ -38,9 +46,7 @@ bool WaitForPath(ScreenCopy& screen, Point canvas, int pieces, std::uint32_t col
 void WaitForBlankCanvas(e2e::VirtualPointer& pointer, ScreenCopy& screen, Point canvas,
                         int pieces) {
   MoveOff(pointer);
-  if (!WaitForPath(screen, canvas, pieces, kWhite)) {
-    throw std::runtime_error("the window showed no blank canvas in its place");
-  }
+  WaitForPath(screen, canvas, pieces, kWhite, "the window showed no blank canvas");
 }
 
 // The moves go as fast as sway takes them: the program handles each motion
@@ -56,9 +62,7 @@ void DrawPathOnSway(e2e::VirtualPointer& pointer, ScreenCopy& screen, Point canv
   }
   pointer.Release();
   MoveOff(pointer);
-  if (!WaitForPath(screen, canvas, segments - 1, kBlack)) {
-    throw std::runtime_error("the program did not draw every piece of the stroke");
-  }
+  WaitForPath(screen, canvas, segments - 1, kBlack, "the program missed a move");
 }
 
 std::vector<double> WatchReplayOnSway(e2e::VirtualPointer& pointer, ScreenCopy& screen,

@@ -6,6 +6,7 @@
 // VESKARO_BENCH_WAYLAND_ROWS, e.g. "start,memory", which rows are measured
 // (start, memory, absorption, pacing; all by default), since the absorption
 // rows take minutes.
+#include <sched.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -258,6 +259,27 @@ class FastOutput {
   const e2e::SwaySession& sway_;
 };
 
+// The bench at real-time priority while it lasts, its children not: a look
+// requested late, after a stall of the bench's own, would time a piece by a
+// later frame. Without the right to it the bench runs as it was.
+class PromptObserver {
+ public:
+  PromptObserver() {
+    const sched_param fifo{.sched_priority = 1};
+    raised_ = sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &fifo) == 0;
+    if (!raised_) std::fprintf(stderr, "bench: pacing seen at normal priority\n");
+  }
+  ~PromptObserver() {
+    const sched_param normal{.sched_priority = 0};
+    if (raised_) sched_setscheduler(0, SCHED_OTHER, &normal);
+  }
+  PromptObserver(const PromptObserver&) = delete;
+  PromptObserver& operator=(const PromptObserver&) = delete;
+
+ private:
+  bool raised_ = false;
+};
+
 std::vector<double> ProgramReplay(Session& s, ScreenCopy& screen,
                                   const Command& program) {
   Mapped m = Start(s, program);
@@ -286,6 +308,7 @@ std::vector<double> FloorReplay(Session& s, ScreenCopy& screen, Command floor) {
 // Half as many runs as the other figures: each replay lasts some 8 s.
 void PacingRows(Session& s, const Command& program, const Command& floor) {
   const FastOutput fast(s.sway);
+  const PromptObserver prompt;
   ScreenCopy screen(s.sway, kCanvasX, kCanvasY, kCanvasWidth, kCanvasHeight);
   Pacing mine, floors;
   for (int i = 0; i < (Runs() + 1) / 2; ++i) {
