@@ -2,7 +2,8 @@
 // pressed, draws the pacing path one piece every 15 ms as exactly as this
 // machine lets a process keep a clock (absolute sleeps on CLOCK_MONOTONIC),
 // with the program's pen (cairo, no antialiasing, 4 pixels, round ends). It
-// commits each piece as it is drawn, with no frame callback to wait for.
+// draws each piece into the one buffer sway shows and commits it at once,
+// with no frame callback or release to wait for.
 //   veskaro_floor_pacing_wayland X Y PIECES   (where the program's canvas is)
 #include <cairo.h>
 #include <time.h>
