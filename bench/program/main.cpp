@@ -10,7 +10,6 @@
 // VESKARO_BENCH_RUNS sets how many runs each median is taken over.
 #include <unistd.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
