@@ -120,6 +120,13 @@ void FloorWindow::Show(const ShmBuffer& buffer) {
   wl_surface_commit(surface_.get());
 }
 
+void FloorWindow::Show(const ShmBuffer& buffer, int x, int y, int width, int height) {
+  wl_surface_attach(surface_.get(), buffer.get(), 0, 0);
+  wl_surface_damage(surface_.get(), x, y, width, height);
+  wl_surface_commit(surface_.get());
+  wl_display_flush(display_.get());
+}
+
 int FloorWindow::Run() {
   while (wl_display_dispatch(display_.get()) >= 0) {
   }

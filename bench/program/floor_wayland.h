@@ -18,6 +18,7 @@ struct Destroyer {
   void operator()(wl_shm_pool* p) const noexcept { wl_shm_pool_destroy(p); }
   void operator()(wl_buffer* p) const noexcept { wl_buffer_destroy(p); }
   void operator()(wl_seat* p) const noexcept { wl_seat_destroy(p); }
+  void operator()(wl_output* p) const noexcept { wl_output_destroy(p); }
   void operator()(wl_pointer* p) const noexcept { wl_pointer_destroy(p); }
   void operator()(wl_surface* p) const noexcept { wl_surface_destroy(p); }
   void operator()(xdg_wm_base* p) const noexcept { xdg_wm_base_destroy(p); }
@@ -67,6 +68,8 @@ class FloorWindow {
   void Flush() { wl_display_flush(display_.get()); }
   // Shows `buffer` in place of what the window shows.
   void Show(const ShmBuffer& buffer);
+  // The same, where only the box changed; sent at once.
+  void Show(const ShmBuffer& buffer, int x, int y, int width, int height);
   // Handles events until the connection ends; only a kill ends it here.
   int Run();
 

@@ -4,12 +4,12 @@
 //   veskaro_program_bench header
 //   veskaro_program_bench linux PROGRAM FLOOR_START FLOOR_INPUT FLOOR_PACING
 //   veskaro_program_bench absorption PROGRAM FLOOR_INPUT  (that row alone)
+//   veskaro_program_bench pacing PROGRAM FLOOR_PACING  (the pacing rows alone)
 //   veskaro_program_bench linux-scaled DPI PROGRAM FLOOR_START  (Xft.dpi set to DPI)
 //   veskaro_program_bench wine LOADER PROGRAM_EXE FLOOR_START_EXE FLOOR_PACING_EXE
 // VESKARO_BENCH_RUNS sets how many runs each median is taken over.
 #include <unistd.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +24,7 @@
 #include "layout.h"
 #include "memory.h"
 #include "pacing.h"
+#include "pacing_table.h"
 #include "screen.h"
 #include "startup.h"
 #include "stats.h"
@@ -154,34 +155,6 @@ void ClearAfterFloodRow(const Screen& screen, const Command& program) {
            "-", "<= 100 ms", m <= 100);
 }
 
-// The figures of one client's replays: the median of each over the runs,
-// but the shortest and longest gaps of all runs.
-struct Pacing {
-  std::vector<Gaps> of500, of200;
-
-  void Add(std::vector<double> shown) {
-    shown.resize(501);
-    of500.push_back(GapsOf(shown));
-    shown.resize(201);
-    of200.push_back(GapsOf(shown));
-  }
-  static double MedianOf(const std::vector<Gaps>& runs, double Gaps::*figure) {
-    std::vector<double> values;
-    for (const Gaps& g : runs) values.push_back(g.*figure);
-    return Median(values);
-  }
-  static double Shortest(const std::vector<Gaps>& runs) {
-    double s = 1e9;
-    for (const Gaps& g : runs) s = std::min(s, g.shortest);
-    return s;
-  }
-  static double Longest(const std::vector<Gaps>& runs) {
-    double l = 0;
-    for (const Gaps& g : runs) l = std::max(l, g.longest);
-    return l;
-  }
-};
-
 std::vector<double> ProgramReplay(Screen& screen, const Command& program) {
   WaitForNoCanvas(screen);
   Child child(program);
@@ -198,61 +171,6 @@ std::vector<double> FloorReplay(Screen& screen, const Layout& l, Command floorPa
   Child child(floorPacing);
   WaitForCanvas(screen, NowMs() + 60'000);
   return WatchReplay(screen, l, kReplayedSegments - 1, Centre(l.canvasRect()));
-}
-
-std::string Ms(double value, int decimals) { return Fixed(value, decimals, "ms"); }
-
-std::string Ratio(double value, double floor) {
-  return floor > 0 ? Fixed(value / floor, 2, "x") : "-";
-}
-
-// Each figure beside the floor's. Under X the floor sleeps on an absolute
-// clock, so the program's gaps may be no wider; under Wine both ride the
-// same WM_TIMER, so their gaps should be the same to a millisecond.
-void PrintPacing(const std::string& who, const Pacing& p, const Pacing& fl, bool wine) {
-  const std::string a = who + "playback, 500 ticks: ", b = who + "playback, 200 ticks: ";
-  const auto median = [](const Pacing& of, double Gaps::*figure) {
-    return Pacing::MedianOf(of.of500, figure);
-  };
-  const double mean = median(p, &Gaps::mean), sd = median(p, &Gaps::sd);
-  const double shortest = Pacing::Shortest(p.of500), longest = Pacing::Longest(p.of500);
-  const double low = median(p, &Gaps::low), high = median(p, &Gaps::high);
-  const double fSd = median(fl, &Gaps::sd), fLow = median(fl, &Gaps::low),
-               fHigh = median(fl, &Gaps::high);
-  const double fShortest = Pacing::Shortest(fl.of500),
-               fLongest = Pacing::Longest(fl.of500);
-  PrintRow(a + "mean period", Ms(mean, 2), Ms(median(fl, &Gaps::mean), 2), "-",
-           "15.00 +- 0.1 ms", mean >= 14.9 && mean <= 15.1);
-  if (wine) {
-    PrintRow(a + "standard deviation", Ms(sd, 2), Ms(fSd, 2), Ratio(sd, fSd), "-", true);
-    // Gaps no wider spread than the floor's, to a millisecond, meet the goal.
-    PrintRow(a + "shortest gap", Ms(shortest, 1), Ms(fShortest, 1), "-",
-             ">= floor's - 1 ms", shortest >= fShortest - 1);
-    PrintRow(a + "longest gap", Ms(longest, 1), Ms(fLongest, 1), "-", "<= floor's + 1 ms",
-             longest <= fLongest + 1);
-    PrintRow(a + "1st / 99th percentile", Ms(low, 1) + " / " + Fixed(high, 1, ""),
-             Ms(fLow, 1) + " / " + Fixed(fHigh, 1, ""), "-", "within floor's +- 1 ms",
-             low >= fLow - 1 && high <= fHigh + 1);
-  } else {
-    PrintRow(a + "standard deviation", Ms(sd, 2), Ms(fSd, 2), Ratio(sd, fSd),
-             "<= 1.5 x floor", sd <= 1.5 * fSd);
-    PrintRow(a + "shortest gap", Ms(shortest, 1), Ms(fShortest, 1), "-", ">= 7 ms",
-             shortest >= 7);
-    PrintRow(a + "longest gap", Ms(longest, 1), Ms(fLongest, 1), "-", "<= floor's + 5 ms",
-             longest <= fLongest + 5);
-    // Whole milliseconds: the server's clock counts no finer. A program whose
-    // gaps spread less than the floor's meets the goal too.
-    PrintRow(a + "1st / 99th percentile", Ms(low, 1) + " / " + Fixed(high, 1, ""),
-             Ms(fLow, 1) + " / " + Fixed(fHigh, 1, ""), "-", "within the floor's",
-             low >= fLow - 0.5 && high <= fHigh + 0.5);
-  }
-  const double mean200 = Pacing::MedianOf(p.of200, &Gaps::mean);
-  PrintRow(b + "mean period", Ms(mean200, 2),
-           Ms(Pacing::MedianOf(fl.of200, &Gaps::mean), 2), "-", "15 +- 0.2 ms",
-           mean200 >= 14.8 && mean200 <= 15.2);
-  PrintRow(b + "shortest gap", Ms(Pacing::Shortest(p.of200), 1),
-           Ms(Pacing::Shortest(fl.of200), 1), "-", ">= 7 ms",
-           Pacing::Shortest(p.of200) >= 7);
 }
 
 // Half as many runs as the other figures: each replay lasts some 8 s.
@@ -343,6 +261,16 @@ int LinuxScaled(int dpi, const Command& program, const std::string& floorStart) 
   return 0;
 }
 
+// Beside the Wayland rows, on the same loaded machine, to tell the backend's
+// part from the machine's.
+int PacingOnly(const std::string& program, const std::string& floor) {
+  Screen screen;
+  screen.ShadeRoot(0x7F7F7F);
+  const Layout l = Calibrate(screen, {program});
+  PacingRows(screen, {program}, "", l, {floor});
+  return 0;
+}
+
 int Wine(const std::string& loader, const std::string& exe, const std::string& floorStart,
          const std::string& floorPacing) {
   Screen screen;
@@ -371,6 +299,7 @@ int main(int argc, char** argv) {
   if (args.size() == 5 && args[0] == "linux") {
     return Linux({args[1]}, args[2], args[3], args[4]);
   }
+  if (args.size() == 3 && args[0] == "pacing") return PacingOnly(args[1], args[2]);
   if (args.size() == 3 && args[0] == "absorption") {
     return AbsorptionOnly({args[1]}, args[2]);
   }
@@ -380,10 +309,12 @@ int main(int argc, char** argv) {
   if (args.size() == 5 && args[0] == "wine") {
     return Wine(args[1], args[2], args[3], args[4]);
   }
-  std::fprintf(stderr,
-               "usage: veskaro_program_bench header | linux PROGRAM FLOOR_START "
-               "FLOOR_INPUT FLOOR_PACING | absorption PROGRAM FLOOR_INPUT | linux-scaled "
-               "DPI PROGRAM FLOOR_START | wine "
-               "LOADER PROGRAM_EXE FLOOR_START_EXE FLOOR_PACING_EXE\n");
+  std::fprintf(
+      stderr,
+      "usage: veskaro_program_bench header | linux PROGRAM FLOOR_START "
+      "FLOOR_INPUT FLOOR_PACING | absorption PROGRAM FLOOR_INPUT | pacing PROGRAM "
+      "FLOOR_PACING | linux-scaled "
+      "DPI PROGRAM FLOOR_START | wine "
+      "LOADER PROGRAM_EXE FLOOR_START_EXE FLOOR_PACING_EXE\n");
   return 2;
 }

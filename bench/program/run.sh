@@ -3,8 +3,9 @@
 # figure beside its floor or goal: start-up against a minimal Xlib program,
 # input absorption against a client that only reads the moves, playback
 # pacing against a client that draws on its own 15 ms clock, memory at idle and after 10^6 recorded segments, the recorder alone
-# (the Google Benchmark of bench/), the Wayland program's start-up, memory
-# and input absorption on a headless sway against minimal Wayland clients,
+# (the Google Benchmark of bench/), the Wayland program's start-up, memory,
+# input absorption and playback pacing on a headless sway against minimal
+# Wayland clients (VESKARO_BENCH_WAYLAND_ROWS picks some of them),
 # and, if build/win32/veskaro.exe exists,
 # start-up and pacing of the Windows program under Wine, each beside a Win32
 # floor run under the same Wine. Medians of several
@@ -30,7 +31,7 @@ bench=$build/bench/program/veskaro_program_bench
 wayland_bench=
 if cmake --build "$build" --target help | grep '^veskaro_wayland_bench:' >/dev/null; then
   cmake --build "$build" --target veskaro_wayland_bench veskaro_floor_start_wayland \
-    veskaro_floor_input_wayland >/dev/null
+    veskaro_floor_input_wayland veskaro_floor_pacing_wayland >/dev/null
   wayland_bench=$build/bench/program/veskaro_wayland_bench
 fi
 
@@ -85,7 +86,7 @@ echo "Xft.dpi: 192" | xrdb -nocpp -load -
 # On a sway of its own, which it starts.
 if [ -n "$wayland_bench" ]; then
   "$wayland_bench" "$build/veskaro" "$floors/veskaro_floor_start_wayland" \
-    "$floors/veskaro_floor_input_wayland"
+    "$floors/veskaro_floor_input_wayland" "$floors/veskaro_floor_pacing_wayland"
 fi
 recorder_rows
 
@@ -112,5 +113,7 @@ echo "longest gaps are those of all its runs). Pacing is seen from a second X cl
 echo "through the DAMAGE extension, in the X server's own milliseconds: when the server"
 echo "drew each replayed piece. Wayland start-up ends when sway maps the window (its"
 echo "first buffer), as sway's IPC tells; absorption ends when grim sees the mark."
+echo "Wayland pacing is seen through sway's screen copies on an output of 1000 Hz,"
+echo "on sway's clock: when sway committed the frame that first showed each piece."
 echo "The goals hold for an idle machine; load average"
 echo "before: $load_before, after: $(cut -d' ' -f1-3 /proc/loadavg)."

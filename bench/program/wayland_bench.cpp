@@ -1,10 +1,12 @@
 // Figures of the Wayland program on a headless sway of its own, each beside
 // a floor client's measured in the same run, as rows of the program
 // benchmark's table. Started by bench/program/run.sh after the X11 rows.
-//   veskaro_wayland_bench PROGRAM FLOOR_START FLOOR_INPUT
+//   veskaro_wayland_bench PROGRAM FLOOR_START FLOOR_INPUT FLOOR_PACING
 // VESKARO_BENCH_RUNS sets how many runs each median is taken over;
 // VESKARO_BENCH_WAYLAND_ROWS, e.g. "start,memory", which rows are measured
-// (all by default), since the absorption rows take minutes.
+// (start, memory, absorption, pacing; all by default), since the absorption
+// rows take minutes.
+#include <sched.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -18,9 +20,12 @@
 #include "backlog.h"
 #include "child.h"
 #include "clock.h"
+#include "pacing_table.h"
 #include "stats.h"
 #include "sway_events.h"
 #include "sway_pixel.h"
+#include "sway_replay.h"
+#include "sway_screen_copy.h"
 #include "table.h"
 #include "tests/e2e/wayland/sway_session.h"
 
@@ -35,6 +40,12 @@ using e2e::Point;
 // sentinel is the X11 flood's, on the canvas at (24, 24).
 constexpr int kCanvasX = 24, kCanvasY = 24;
 constexpr Point kSentinel{kCanvasX + 224, kCanvasY + 300};
+// The pacing path's replays: the program's from its "play"; the floor's
+// from a press below the path, where the pointer's picture hides none of it.
+constexpr bench::Point kCanvas{kCanvasX, kCanvasY}, kPlay{256 + 36, 368 + 20},
+    kFloorPress{kSentinel.x, kSentinel.y};
+constexpr int kCanvasWidth = 448, kCanvasHeight = 336;
+constexpr int kReplayedSegments = 505;  // 500 gaps and some to spare
 constexpr long kAbsorbedMoves = 300'000;
 // Moves sent before waiting for sway to take them: far fewer than fill its
 // socket's buffer.
@@ -226,6 +237,87 @@ void AbsorptionRows(Session& s, const Command& program, const Command& floor) {
            Fixed(Median(floorCpu), 1, "ms"), "-", "-", true);
 }
 
+// Sway's headless output at 1000 Hz while it lasts: at its 60 Hz, frames
+// 16.7 ms apart would hold back the program, which draws at its frame
+// callbacks, and hide every gap finer than a frame.
+class FastOutput {
+ public:
+  explicit FastOutput(const e2e::SwaySession& sway) : sway_(sway) { Set(1000); }
+  ~FastOutput() { Set(60); }
+  FastOutput(const FastOutput&) = delete;
+  FastOutput& operator=(const FastOutput&) = delete;
+
+ private:
+  void Set(int hz) const {
+    const std::string mode = std::to_string(e2e::SwaySession::kWidth) + "x" +
+                             std::to_string(e2e::SwaySession::kHeight) + "@" +
+                             std::to_string(hz) + "Hz";
+    if (!sway_.Command("output HEADLESS-1 mode --custom " + mode) && hz != 60) {
+      throw std::runtime_error("sway took no output mode of " + mode);
+    }
+  }
+  const e2e::SwaySession& sway_;
+};
+
+// The bench at real-time priority while it lasts, its children not: a look
+// requested late, after a stall of the bench's own, would time a piece by a
+// later frame. Without the right to it the bench runs as it was.
+class PromptObserver {
+ public:
+  PromptObserver() {
+    const sched_param fifo{.sched_priority = 1};
+    raised_ = sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &fifo) == 0;
+    if (!raised_) std::fprintf(stderr, "bench: pacing seen at normal priority\n");
+  }
+  ~PromptObserver() {
+    const sched_param normal{.sched_priority = 0};
+    if (raised_) sched_setscheduler(0, SCHED_OTHER, &normal);
+  }
+  PromptObserver(const PromptObserver&) = delete;
+  PromptObserver& operator=(const PromptObserver&) = delete;
+
+ private:
+  bool raised_ = false;
+};
+
+std::vector<double> ProgramReplay(Session& s, ScreenCopy& screen,
+                                  const Command& program) {
+  Mapped m = Start(s, program);
+  e2e::VirtualPointer& pointer = s.sway.pointer();
+  WaitForBlankCanvas(pointer, screen, kCanvas, kReplayedSegments - 1);
+  DrawPathOnSway(pointer, screen, kCanvas, kReplayedSegments);
+  std::vector<double> shown =
+      WatchReplayOnSway(pointer, screen, kCanvas, kReplayedSegments - 1, kPlay);
+  Stop(s, m);
+  return shown;
+}
+
+std::vector<double> FloorReplay(Session& s, ScreenCopy& screen, Command floor) {
+  for (const int arg : {kCanvasX, kCanvasY, kReplayedSegments}) {
+    floor.push_back(std::to_string(arg));
+  }
+  Mapped m = Start(s, floor);
+  e2e::VirtualPointer& pointer = s.sway.pointer();
+  WaitForBlankCanvas(pointer, screen, kCanvas, kReplayedSegments - 1);
+  std::vector<double> shown =
+      WatchReplayOnSway(pointer, screen, kCanvas, kReplayedSegments - 1, kFloorPress);
+  Stop(s, m);
+  return shown;
+}
+
+// Half as many runs as the other figures: each replay lasts some 8 s.
+void PacingRows(Session& s, const Command& program, const Command& floor) {
+  const FastOutput fast(s.sway);
+  const PromptObserver prompt;
+  ScreenCopy screen(s.sway, kCanvasX, kCanvasY, kCanvasWidth, kCanvasHeight);
+  Pacing mine, floors;
+  for (int i = 0; i < (Runs() + 1) / 2; ++i) {
+    mine.Add(ProgramReplay(s, screen, program));
+    floors.Add(FloorReplay(s, screen, floor));
+  }
+  PrintPacing("Wayland: ", mine, floors, false);
+}
+
 bool Wanted(std::string_view rows) {
   const char* wanted = std::getenv("VESKARO_BENCH_WAYLAND_ROWS");
   if (wanted == nullptr || *wanted == '\0') return true;
@@ -233,12 +325,13 @@ bool Wanted(std::string_view rows) {
   return list.find("," + std::string(rows) + ",") != std::string::npos;
 }
 
-int Wayland(const Command& program, const Command& floorStart,
-            const Command& floorInput) {
+int Wayland(const Command& program, const Command& floorStart, const Command& floorInput,
+            const Command& floorPacing) {
   Session s;
   if (Wanted("start")) StartUpRows(s, program, floorStart);
   if (Wanted("memory")) MemoryRows(s, program, floorStart);
   if (Wanted("absorption")) AbsorptionRows(s, program, floorInput);
+  if (Wanted("pacing")) PacingRows(s, program, floorPacing);
   return 0;
 }
 
@@ -248,15 +341,16 @@ int Wayland(const Command& program, const Command& floorStart,
 
 int main(int argc, char** argv) {
   using namespace veskaro::bench;
-  if (argc != 4) {
+  if (argc != 5) {
     std::fprintf(stderr,
-                 "usage: veskaro_wayland_bench PROGRAM FLOOR_START FLOOR_INPUT\n");
+                 "usage: veskaro_wayland_bench PROGRAM FLOOR_START FLOOR_INPUT "
+                 "FLOOR_PACING\n");
     return 2;
   }
   const Command floorInput{argv[3], std::to_string(kSentinel.x),
                            std::to_string(kSentinel.y)};
   try {
-    return Wayland({argv[1]}, {argv[2]}, floorInput);
+    return Wayland({argv[1]}, {argv[2]}, floorInput, {argv[4]});
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench: %s\n", e.what());
     return 2;
