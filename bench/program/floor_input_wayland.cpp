@@ -31,20 +31,8 @@ void Moved(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
   }
 }
 
-const wl_pointer_listener kPointer = {
-    .enter = [](void*, wl_pointer*, std::uint32_t, wl_surface*, wl_fixed_t,
-                wl_fixed_t) {},
-    .leave = [](void*, wl_pointer*, std::uint32_t, wl_surface*) {},
-    .motion = Moved,
-    .button = [](void*, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t,
-                 std::uint32_t) {},
-    .axis = [](void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {},
-    .frame = [](void*, wl_pointer*) {},
-    .axis_source = [](void*, wl_pointer*, std::uint32_t) {},
-    .axis_stop = [](void*, wl_pointer*, std::uint32_t, std::uint32_t) {},
-    .axis_discrete = [](void*, wl_pointer*, std::uint32_t, std::int32_t) {},
-    .axis_value120 = [](void*, wl_pointer*, std::uint32_t, std::int32_t) {},
-};
+const wl_pointer_listener kPointer =
+    veskaro::bench::PointerListener(Moved, veskaro::bench::NoButton);
 
 }  // namespace
 

@@ -79,19 +79,8 @@ void Button(void* data, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t
   if (state == WL_POINTER_BUTTON_STATE_PRESSED) Replay(*static_cast<Floor*>(data));
 }
 
-const wl_pointer_listener kPointer = {
-    .enter = [](void*, wl_pointer*, std::uint32_t, wl_surface*, wl_fixed_t,
-                wl_fixed_t) {},
-    .leave = [](void*, wl_pointer*, std::uint32_t, wl_surface*) {},
-    .motion = [](void*, wl_pointer*, std::uint32_t, wl_fixed_t, wl_fixed_t) {},
-    .button = Button,
-    .axis = [](void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {},
-    .frame = [](void*, wl_pointer*) {},
-    .axis_source = [](void*, wl_pointer*, std::uint32_t) {},
-    .axis_stop = [](void*, wl_pointer*, std::uint32_t, std::uint32_t) {},
-    .axis_discrete = [](void*, wl_pointer*, std::uint32_t, std::int32_t) {},
-    .axis_value120 = [](void*, wl_pointer*, std::uint32_t, std::int32_t) {},
-};
+const wl_pointer_listener kPointer =
+    veskaro::bench::PointerListener(veskaro::bench::NoMotion, Button);
 
 }  // namespace
 

@@ -17,28 +17,20 @@
 #include <string_view>
 #include <vector>
 
+#include "floor_caption_pattern.h"
 #include "floor_hand.h"
 #include "resources/icons.inc"
 
 namespace {
 
-constexpr char kCaptions[] = "playclear";  // the program's font covers these
 constexpr char kLine[] = "clear play";
 
 struct DisplayCloser {
   void operator()(Display* d) const noexcept { XCloseDisplay(d); }
 };
 
-// The pattern the program asks fontconfig for: its GUI font, 12 pixels,
-// covering every caption.
 XftFont* OpenFont(Display* d) {
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
-  FcPatternAddDouble(pattern, FC_PIXEL_SIZE, 12);
-  FcCharSet* characters = FcCharSetCreate();
-  for (const char* c = kCaptions; *c != '\0'; ++c) FcCharSetAddChar(characters, *c);
-  FcPatternAddCharSet(pattern, FC_CHARSET, characters);
-  FcCharSetDestroy(characters);
+  FcPattern* pattern = veskaro::bench::CaptionPattern();
   FcResult result = FcResultNoMatch;
   FcPattern* match = XftFontMatch(d, DefaultScreen(d), pattern, &result);
   FcPatternDestroy(pattern);

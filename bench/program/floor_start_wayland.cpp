@@ -9,7 +9,6 @@
 //   veskaro_floor_start_wayland [dressed]
 #include <cairo-ft.h>
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 #include <wayland-cursor.h>
 
 #include <cstdio>
@@ -19,6 +18,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "floor_caption_pattern.h"
 #include "floor_wayland.h"
 
 namespace {
@@ -28,19 +28,11 @@ using veskaro::bench::Own;
 using veskaro::bench::ShmBuffer;
 
 constexpr int kHandSize = 32;
-constexpr char kCaptions[] = "playclear";  // the program's font covers these
 constexpr char kLine[] = "clear play";
 
-// The pattern the program asks fontconfig for: its GUI font, 12 pixels,
-// covering every caption.
+// As the program opens its captions' font through fontconfig.
 cairo_font_face_t* OpenFont() {
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
-  FcPatternAddDouble(pattern, FC_PIXEL_SIZE, 12);
-  FcCharSet* characters = FcCharSetCreate();
-  for (const char* c = kCaptions; *c != '\0'; ++c) FcCharSetAddChar(characters, *c);
-  FcPatternAddCharSet(pattern, FC_CHARSET, characters);
-  FcCharSetDestroy(characters);
+  FcPattern* pattern = veskaro::bench::CaptionPattern();
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;

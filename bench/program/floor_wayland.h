@@ -28,6 +28,31 @@ struct Destroyer {
 template <typename T>
 using Own = std::unique_ptr<T, Destroyer>;
 
+// A listener for a floor's pointer that hears the motion and the buttons
+// it is given and ignores the rest: libwayland calls every entry.
+using PointerMotion = void (*)(void*, wl_pointer*, std::uint32_t, wl_fixed_t, wl_fixed_t);
+using PointerButton = void (*)(void*, wl_pointer*, std::uint32_t, std::uint32_t,
+                               std::uint32_t, std::uint32_t);
+constexpr wl_pointer_listener PointerListener(PointerMotion motion,
+                                              PointerButton button) {
+  return {
+      .enter = [](void*, wl_pointer*, std::uint32_t, wl_surface*, wl_fixed_t,
+                  wl_fixed_t) {},
+      .leave = [](void*, wl_pointer*, std::uint32_t, wl_surface*) {},
+      .motion = motion,
+      .button = button,
+      .axis = [](void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {},
+      .frame = [](void*, wl_pointer*) {},
+      .axis_source = [](void*, wl_pointer*, std::uint32_t) {},
+      .axis_stop = [](void*, wl_pointer*, std::uint32_t, std::uint32_t) {},
+      .axis_discrete = [](void*, wl_pointer*, std::uint32_t, std::int32_t) {},
+      .axis_value120 = [](void*, wl_pointer*, std::uint32_t, std::int32_t) {},
+  };
+}
+constexpr void NoMotion(void*, wl_pointer*, std::uint32_t, wl_fixed_t, wl_fixed_t) {}
+constexpr void NoButton(void*, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t,
+                        std::uint32_t) {}
+
 // A wl_shm buffer of its own memory, in XRGB8888.
 class ShmBuffer {
  public:
