@@ -11,13 +11,20 @@ cd "$(dirname "$0")/.."
 veskaro_require $VESKARO_BUILD_PACKAGES $VESKARO_RUN_PACKAGES $VESKARO_TEST_PACKAGES
 veskaro_require --no-recommends $VESKARO_LEAN_TEST_PACKAGES
 
+# How long each step took, so that the whole run's time can be kept down.
+step() {
+  local start=$SECONDS
+  "$@"
+  echo "test.sh: $* took $((SECONDS - start)) s"
+}
+
 # First, so that on a fresh clone the builds below carry on from its own.
-bash tests/package/readme_install.sh
+step bash tests/package/readme_install.sh
 
 for preset in linux win32 asan; do
-  cmake --preset "$preset"
-  cmake --build --preset "$preset"
-  ctest --preset "$preset" -j 2
+  step cmake --preset "$preset"
+  step cmake --build --preset "$preset"
+  step ctest --preset "$preset" -j 2
 done
-bash tools/screenshots.sh --check
-bash tests/fuzz/run.sh 60
+step bash tools/screenshots.sh --check
+step bash tests/fuzz/run.sh 60
