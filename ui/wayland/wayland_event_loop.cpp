@@ -31,10 +31,9 @@ void Dispatch(const Connection& connection, EventSink& sink) {
 
 // Handles what the queues hold, until they are empty and a read may begin.
 void DispatchQueued(const Connection& connection, EventSink& sink) {
-  wl_display* display = connection.display();
-  if (wl_display_dispatch_queue_pending(display, connection.inputQueue()) < 0)
-    sink.Lost();
-  while (wl_display_prepare_read(display) != 0) Dispatch(connection, sink);
+  do {
+    Dispatch(connection, sink);
+  } while (wl_display_prepare_read(connection.display()) != 0);
 }
 
 // After a read: whatever else is waiting on the connection, unhandled.
