@@ -3,9 +3,9 @@
 # bind-now), and its Windows counterparts (ASLR with high entropy, DEP, a stack
 # protector). Stated here rather than read from dpkg-buildflags, whose other
 # flags (-O2, -g) would fight the build type, and which Debian 12 gives
-# without stack-clash and CET. The sanitizer presets turn it off: their
-# runtimes intercept the fortified functions and the stack protector adds
-# nothing to their checks.
+# without stack-clash and CET, and fortify only at level 2. The sanitizer
+# presets turn it off: their runtimes intercept the fortified functions and
+# the stack protector adds nothing to their checks.
 option(VESKARO_HARDEN "Build with the release hardening flags" ON)
 if(NOT VESKARO_HARDEN)
   return()
@@ -20,7 +20,10 @@ if(WIN32)
 endif()
 
 # Fortify needs the optimiser; glibc warns about it in unoptimised builds.
-add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+# Level 3 also checks copies whose size is known only at run time: at level
+# 2 the Wayland module, whose other copies are libstdc++'s own, fortified
+# nothing.
+add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=3>)
 add_compile_options(-fstack-clash-protection -fcf-protection)
 add_link_options(-Wl,-z,relro -Wl,-z,now)
 include(CheckPIESupported)

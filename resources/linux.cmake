@@ -1,7 +1,7 @@
 # Where Linux desktops look for a program, its menu entry and its icons.
 include(GNUInstallDirs)
 
-install(TARGETS veskaro RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+veskaro_install_binary(veskaro ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/veskaro.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 foreach(size 16 32 48 64 128)
