@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "tests/e2e/harness/named_case.h"
 #include "tests/e2e/wayland/bare_compositor.h"
 #include "tests/e2e/wayland/false_compositor.h"
 #include "tests/e2e/wayland/wayland_fixture.h"
@@ -136,8 +137,7 @@ TEST(WaylandChoiceTest, ForcedWaylandWithoutCompositorSaysWhichAndExitsWithOne) 
 // with a line naming it (after X11's, when X11 was tried and failed too)
 // and the code of no window system, or starts on X11 where there is an X
 // server. One that hangs up is told at once.
-struct SocketCase {
-  const char* name;
+struct SocketCase : NamedCase {
   FalseCompositor::Behaviour behaviour;
   bool silent;  // the program waits out the bound
 };
@@ -184,14 +184,15 @@ TEST_P(FalseCompositorTest, EndsOrFallsBackToX11WithinTheBound) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sockets, FalseCompositorTest,
-    ::testing::Values(SocketCase{"Silent", FalseCompositor::Behaviour::Silent, true},
-                      SocketCase{"GarbageThenSilent",
-                                 FalseCompositor::Behaviour::GarbageThenSilent, true},
-                      SocketCase{"HeaderPromisingMore",
-                                 FalseCompositor::Behaviour::HeaderPromisingMore, true},
-                      SocketCase{"ClosesAtOnce", FalseCompositor::Behaviour::ClosesAtOnce,
-                                 false}),
-    [](const ::testing::TestParamInfo<SocketCase>& info) { return info.param.name; });
+    ::testing::Values(
+        SocketCase{{"Silent"}, FalseCompositor::Behaviour::Silent, true},
+        SocketCase{
+            {"GarbageThenSilent"}, FalseCompositor::Behaviour::GarbageThenSilent, true},
+        SocketCase{{"HeaderPromisingMore"},
+                   FalseCompositor::Behaviour::HeaderPromisingMore,
+                   true},
+        SocketCase{{"ClosesAtOnce"}, FalseCompositor::Behaviour::ClosesAtOnce, false}),
+    CaseName());
 
 // The backend's libraries come with its module; a program without the
 // module beside it (nor installed) says so when the backend is forced, and
