@@ -28,7 +28,7 @@ int main() {
       veskaro::ChooseNamedPlatform(backends, std::getenv("VESKARO_BACKEND"));
   if (!start.platform) {
     std::fprintf(stderr, "%s", start.failure.c_str());
-    return 1;
+    return veskaro::kLostWindowSystemExitCode;
   }
   veskaro::MallocHeap heap;
   return veskaro::RunProgram(*start.platform, heap);

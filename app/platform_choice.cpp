@@ -1,7 +1,6 @@
 #include "app/platform_choice.h"
 
 #include <utility>
-#include <vector>
 
 namespace veskaro {
 
@@ -19,19 +18,29 @@ PlatformStart ChoosePlatform(std::span<const PlatformFactory> backends) {
 PlatformStart ChooseNamedPlatform(std::span<const NamedBackend> backends,
                                   const char* forced) {
   const std::string_view name = forced != nullptr ? forced : "";
-  std::vector<PlatformFactory> chosen;
   std::string names;
   for (const NamedBackend& b : backends) {
-    const bool unforced = b.present == nullptr || b.present();
-    if (name.empty() ? unforced : b.name == name) chosen.push_back(b.start);
+    if (!name.empty() && b.name == name) return ChoosePlatform({&b.start, 1});
     names += names.empty() ? "" : ", ";
     names += b.name;
   }
-  if (!name.empty() && chosen.empty()) {
+  if (!name.empty()) {
     return {nullptr, "veskaro: VESKARO_BACKEND=\"" + std::string(name) +
                          "\" names no backend built in (" + names + ")\n"};
   }
-  return ChoosePlatform(chosen);
+  if (backends.empty()) return ChoosePlatform({});
+  std::string reasons;
+  for (const NamedBackend& b : backends) {
+    std::string absence;
+    if (b.present != nullptr && !b.present(absence)) {
+      reasons += absence;
+      continue;
+    }
+    PlatformStart started = ChoosePlatform({&b.start, 1});
+    if (started.platform) return started;
+    reasons += started.failure;
+  }
+  return {nullptr, std::move(reasons)};
 }
 
 }  // namespace veskaro

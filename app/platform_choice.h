@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "ui/platform.h"
@@ -19,12 +20,16 @@ struct NamedBackend {
   std::string_view name;
   PlatformFactory start;
   // Whether its server is there to ask when none is forced; null: always.
-  bool (*present)() = nullptr;
+  // When it is not, `absence` may say why, a line to give if no backend
+  // starts, in its place among the others' reasons.
+  bool (*present)(std::string& absence) = nullptr;
 };
 
 // With `forced` (VESKARO_BACKEND, in the manner of GDK_BACKEND) naming a
 // backend built in, that one alone; unset or empty, those whose server is
-// present, in order; naming none, no platform and which names there are.
+// present, in order, and when none starts, the reasons of those tried and
+// of those absent in order; naming none, no platform and which names there
+// are.
 PlatformStart ChooseNamedPlatform(std::span<const NamedBackend> backends,
                                   const char* forced);
 

@@ -21,7 +21,8 @@ class Platform : public ScreenPort {
   // Handles every notification already waiting, without blocking.
   virtual void ProcessPendingNotifications() = 0;
   virtual void ShowMainWindow() = 0;
-  // Runs until the main window is gone; returns the quit code.
+  // Runs until the main window is gone; returns the quit code, or
+  // kLostWindowSystemExitCode when the window system went away first.
   virtual int RunEventLoop() = 0;
   // A modal box with one OK button; returns when the user dismisses it.
   virtual void ShowFatalBox(std::string_view caption, std::string_view text) = 0;
@@ -34,6 +35,11 @@ class Platform : public ScreenPort {
  public:
   virtual ~Platform() = default;
 };
+
+// The exit code when no window system can be reached at start, or the one
+// in use goes away while the program runs: the display server's fault, not
+// the program's (whose fatal errors end it with -1).
+inline constexpr int kLostWindowSystemExitCode = 1;
 
 // What a backend's factory gives: its platform with the windowing layer up,
 // or, when that layer cannot start, no platform and why, as lines for the

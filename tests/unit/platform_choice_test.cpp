@@ -81,8 +81,12 @@ TEST(ChoosePlatformTest, NoBackendBuiltInIsAFailureWithAReason) {
   EXPECT_NE(start.failure, "");
 }
 
-bool Present() { return true; }
-bool Absent() { return false; }
+bool Present(std::string&) { return true; }
+bool Absent(std::string&) { return false; }
+bool AbsentSayingWhy(std::string& absence) {
+  absence = "no server where the variable points\n";
+  return false;
+}
 
 // The environment variable picks one backend by name, or leaves the choice
 // to the backends whose server is present; a name that is not built in
@@ -125,7 +129,7 @@ TEST(ChooseNamedPlatformTest, PresentServerFirstElseTheNext) {
   struct Case {
     const char* name;
     PlatformFactory wayland;
-    bool (*present)();
+    bool (*present)(std::string&);
     int chosen;
     std::vector<int> tried;
   };
@@ -133,6 +137,11 @@ TEST(ChooseNamedPlatformTest, PresentServerFirstElseTheNext) {
       {"present and starts", Fake<2, true>, Present, 2, {2}},
       {"absent: not even tried", Fake<2, true>, Absent, 1, {1}},
       {"present but refuses", Fake<2, false>, Present, 1, {2, 1}},
+      {"absent with a reason: not tried, and silent",
+       Fake<2, true>,
+       AbsentSayingWhy,
+       1,
+       {1}},
   };
   for (const Case& c : cases) {
     Tried().clear();
@@ -143,6 +152,41 @@ TEST(ChooseNamedPlatformTest, PresentServerFirstElseTheNext) {
     EXPECT_EQ(static_cast<NamedPlatform&>(*start.platform).backend, c.chosen) << c.name;
     EXPECT_EQ(Tried(), c.tried) << c.name;
     EXPECT_EQ(start.failure, "") << c.name;
+  }
+}
+
+// When nothing starts, the reasons come in the order the backends were
+// looked at, an absent server's where it stands, and a silent absence adds
+// nothing.
+TEST(ChooseNamedPlatformTest, NoneStartsGivesAbsencesAndFailuresInOrder) {
+  struct Case {
+    const char* name;
+    bool (*present)(std::string&);
+    PlatformFactory wayland;
+    std::string failure;
+    std::vector<int> tried;
+  };
+  const Case cases[] = {
+      {"absent, saying why",
+       AbsentSayingWhy,
+       Fake<2, true>,
+       "no server where the variable points\nbackend 1 is down\n",
+       {1}},
+      {"absent, silently", Absent, Fake<2, true>, "backend 1 is down\n", {1}},
+      {"present but refuses",
+       Present,
+       Fake<2, false>,
+       "backend 2 is down\nbackend 1 is down\n",
+       {2, 1}},
+  };
+  for (const Case& c : cases) {
+    Tried().clear();
+    const NamedBackend backends[] = {{"wayland", c.wayland, c.present},
+                                     {"x11", Fake<1, false>}};
+    const PlatformStart start = ChooseNamedPlatform(backends, nullptr);
+    EXPECT_EQ(start.platform, nullptr) << c.name;
+    EXPECT_EQ(start.failure, c.failure) << c.name;
+    EXPECT_EQ(Tried(), c.tried) << c.name;
   }
 }
 

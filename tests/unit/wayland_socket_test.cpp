@@ -53,5 +53,38 @@ TEST(CompositorSocketTest, FollowsTheVariablesLibwaylandReads) {
   }
 }
 
+// Only a WAYLAND_DISPLAY that names a compositor earns a word when none is
+// there, saying where the program looked; unset or empty, the program was
+// never asked to look.
+TEST(AbsenceLineTest, SaysWhereWaylandDisplayPointedOrNothing) {
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> set;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"unset", {{"XDG_RUNTIME_DIR", "/run/user/1000"}}, ""},
+      {"empty", {{"XDG_RUNTIME_DIR", "/run/user/1000"}, {"WAYLAND_DISPLAY", ""}}, ""},
+      {"a name in the runtime folder",
+       {{"XDG_RUNTIME_DIR", "/run/user/1000"}, {"WAYLAND_DISPLAY", "wayland-9"}},
+       "veskaro: no Wayland compositor at \"/run/user/1000/wayland-9\" "
+       "(WAYLAND_DISPLAY)\n"},
+      {"an absolute name",
+       {{"WAYLAND_DISPLAY", "/tmp/compositor"}},
+       "veskaro: no Wayland compositor at \"/tmp/compositor\" (WAYLAND_DISPLAY)\n"},
+      {"a name without a runtime folder",
+       {{"WAYLAND_DISPLAY", "wayland-9"}},
+       "veskaro: no Wayland compositor \"wayland-9\" (WAYLAND_DISPLAY) without an "
+       "absolute XDG_RUNTIME_DIR to find it in\n"},
+  };
+  for (const Case& c : cases) {
+    const EnvironmentLookup lookup = [&c](const char* name) -> const char* {
+      const auto found = c.set.find(name);
+      return found == c.set.end() ? nullptr : found->second.c_str();
+    };
+    EXPECT_EQ(AbsenceLine(lookup, CompositorSocket(lookup)), c.line) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace veskaro::wayland

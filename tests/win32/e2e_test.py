@@ -124,12 +124,21 @@ class Session:
 
     def windows(self):
         """The desktop's visible, titled top-level windows, as the probe sees them."""
+        return self.probe()
+
+    def tablet(self):
+        """What the pen service would find on the program's canvas and main
+        window, and whether its property's name is a global atom."""
+        return self.probe("tablet")
+
+    def probe(self, *args):
         # A file, not a pipe: a Wine service started by this process would
         # hold a pipe open for good.
         path = os.path.join(self.log, "probe.json")
         with open(path, "wb") as out:
             try:
-                subprocess.run(["/usr/lib/wine/wine64", self.probe_exe], env=self.env,
+                subprocess.run(["/usr/lib/wine/wine64", self.probe_exe, *args],
+                               env=self.env,
                                stdin=subprocess.DEVNULL, stdout=out,
                                stderr=subprocess.DEVNULL, timeout=TIMEOUT, check=True)
             except (subprocess.TimeoutExpired, subprocess.CalledProcessError) as e:
@@ -489,6 +498,28 @@ def case_close_by_close_box(session, window):
     session.xdotool("mousemove", *close, "click", 1)
 
 
+# Press-and-hold, the pen's tap and barrel feedback, and flicks.
+TABLET_GESTURES_OFF = 0x1 | 0x8 | 0x10 | 0x10000
+
+
+def case_tablet_gestures(session, window):
+    # Off over the canvas, both where the pen service looks first and in the
+    # answer to its question, and left to the system elsewhere.
+    seen = session.tablet()
+    off = {"property": TABLET_GESTURES_OFF, "answer": TABLET_GESTURES_OFF}
+    check(seen["canvas"] == off, f"the canvas tells the pen service {seen['canvas']}")
+    check(seen["main"] == {"property": 0, "answer": 0},
+          f"the main window tells the pen service {seen['main']}")
+    check(seen["atom"], "no global atom names the property while the program runs")
+    window.stroke(S)
+    window.wait_drawn(S, "stroke S")
+    window.key("Escape")
+    check(session.program.exit_code() == 0, "the program did not end with 0")
+    # The atom is counted on the desktop, not the process: it outlives a
+    # program that does not give it back.
+    check(not session.tablet()["atom"], "the property's atom outlives the program")
+
+
 def case_pointer(session, window):
     hand = ((6, 1), hand_image())
     places = [("the canvas", window.at(200, 150, CANVAS), True),
@@ -689,6 +720,7 @@ CASES = {
     "clear_during_playback": ("exe", {}, True, 0),
     "double_click": ("exe", {}, True, 0),
     "pointer": ("exe", {}, True, 0),
+    "tablet_gestures": ("exe", {}, True, 0),
     "covered_and_uncovered": ("exe", {}, True, 0),
     "minimised_and_restored": ("exe", {}, True, 0),
     "fixed_frame": ("exe", {}, True, 0),

@@ -4,6 +4,9 @@
 // window styles and the children's texts. The tests take everything else
 // from the screen's pixels.
 // With "hold" it keeps a hidden window on the desktop instead, until ended.
+// With "tablet" it tells what the pen service would find on the program's
+// canvas: its property, the canvas's and the main window's answers to the
+// service's question, and whether the property's name is a global atom.
 // With "dpi <dpi> <left> <top> <right> <bottom>" it tells the program's
 // window that its DPI has changed, as Windows does when the window moves to
 // a monitor of another DPI, and suggests that rectangle.
@@ -179,10 +182,40 @@ int SendDpiChanged(char** argv) {
   return status;
 }
 
+// The property as the pen service reads it, and the answer to its question
+// about a point of the window; null for a window that is not there.
+std::string TabletAnswers(HWND window) {
+  if (window == nullptr) return "null";
+  constexpr UINT kQuerySystemGestureStatus = 0x02CC;
+  const auto property =
+      reinterpret_cast<ULONG_PTR>(GetPropW(window, L"MicrosoftTabletPenServiceProperty"));
+  RECT r{};
+  GetWindowRect(window, &r);
+  DWORD_PTR answer = 0;
+  const bool answered = SendMessageTimeoutW(window, kQuerySystemGestureStatus, 0,
+                                            MAKELPARAM(r.left + 1, r.top + 1),
+                                            SMTO_ABORTIFHUNG, 2000, &answer);
+  return "{\"property\":" + std::to_string(property) +
+         ",\"answer\":" + (answered ? std::to_string(answer) : "null") + "}";
+}
+
+int Tablet() {
+  const HWND main = FindWindowW(L"VeskaroMainWindow", nullptr);
+  const HWND canvas =
+      main != nullptr ? FindWindowExW(main, nullptr, L"VeskaroCanvas", nullptr) : nullptr;
+  const bool atom = GlobalFindAtomW(L"MicrosoftTabletPenServiceProperty") != 0;
+  const std::string out = "{\"canvas\":" + TabletAnswers(canvas) +
+                          ",\"main\":" + TabletAnswers(main) +
+                          ",\"atom\":" + (atom ? "true" : "false") + "}\n";
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  return 0;
+}
+
 int main(int argc, char** argv) {
   // Device pixels, whatever the desktop's DPI: what the screen shows.
   SetProcessDPIAware();
   if (argc > 1 && std::string(argv[1]) == "hold") return Hold();
+  if (argc > 1 && std::string(argv[1]) == "tablet") return Tablet();
   if (argc > 6 && std::string(argv[1]) == "dpi") return SendDpiChanged(argv);
   std::vector<std::string> windows;
   EnumWindows(AddWindow, reinterpret_cast<LPARAM>(&windows));

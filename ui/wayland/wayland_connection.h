@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -9,11 +10,20 @@
 
 namespace veskaro::wayland {
 
+// The compositor has gone, or broke the connection. Thrown out of the loop
+// (the sink's Lost, between libwayland's calls, never inside its callbacks)
+// to where the platform entered it, so that everything on the way is
+// released as on any other way out.
+struct ConnectionLost final : std::exception {
+  const char* what() const noexcept override { return "the Wayland connection is lost"; }
+};
+
 // The connection to the compositor with the globals the program needs.
 class Connection {
  public:
-  // Null when no compositor answers or one lacks a needed global; then
-  // `failure` says which, as a line for the error output.
+  // Null when no compositor answers (within a bound: a silent one counts as
+  // none) or one lacks a needed global; then `failure` says which, as a
+  // line for the error output.
   static std::unique_ptr<Connection> Open(std::string& failure);
   // The compositor's name as WAYLAND_DISPLAY gives it, for messages.
   static std::string DisplayName();

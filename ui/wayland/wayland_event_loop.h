@@ -15,7 +15,8 @@ namespace veskaro::wayland {
 // Where the loop hands what it takes.
 class EventSink : public LoopSink {
  public:
-  // The connection is gone or broken: does not return.
+  // The connection is gone or broken: does not return, but throws
+  // ConnectionLost, on the loop's thread, outside libwayland's callbacks.
   [[noreturn]] virtual void Lost() = 0;
 
  protected:

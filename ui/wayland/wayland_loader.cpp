@@ -39,7 +39,9 @@ ModuleOwner OpenModule(std::string& error) {
 
 }  // namespace
 
-bool WaylandCompositorPresent() { return wayland::CompositorListening(); }
+bool WaylandCompositorPresent(std::string& absence) {
+  return wayland::CompositorListening(absence);
+}
 
 PlatformStart CreateWaylandPlatform() {
   std::string error;

@@ -1,6 +1,5 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -42,21 +41,25 @@ class WaylandPlatform final : public Platform, public EventSink {
     return true;
   }
   void ProcessPendingNotifications() override {
-    if (connection_) DrainEvents(*connection_, *this);
+    if (connection_) Survive([this] { DrainEvents(*connection_, *this); });
   }
   void ShowMainWindow() override {
     if (form_) form_->Show();
   }
   int RunEventLoop() override {
-    RunEvents(*connection_, platformTimer_.schedule(), *this);
-    return 0;  // the quit code of a closed window
+    const bool kept =
+        Survive([this] { RunEvents(*connection_, platformTimer_.schedule(), *this); });
+    return kept ? 0 : kLostWindowSystemExitCode;
   }
 
-  // The text goes to the error output too, as the X11 program writes it.
+  // The text goes to the error output too, as the X11 program writes it. A
+  // box that goes with the compositor counts as dismissed.
   void ShowFatalBox(std::string_view caption, std::string_view text) override {
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
-    RunFatalBox(*connection_, form_ ? &form_->window() : nullptr, caption, text, *this);
+    Survive([&] {
+      RunFatalBox(*connection_, form_ ? &form_->window() : nullptr, caption, text, *this);
+    });
   }
   void ReleaseWindowRecords() noexcept override {
     if (!form_) return;
@@ -96,7 +99,9 @@ class WaylandPlatform final : public Platform, public EventSink {
   void Tick() override {
     if (events_ != nullptr) events_->Raise(ControlId::Clock1, Event::Tick);
   }
-  bool Finished() const override { return finished_ || (form_ && form_->closed()); }
+  bool Finished() const override {
+    return finished_ || lost_ || (form_ && form_->closed());
+  }
   void Show() override {
     if (form_) form_->Present();
     if (form_ && form_->closed()) Close();
@@ -125,15 +130,8 @@ class WaylandPlatform final : public Platform, public EventSink {
     if (accessibility_ && events_ != nullptr) accessibility_->AfterWait(fds, *events_);
     if (form_ && !form_->closed()) connection_->input().Repeat(MonotonicNow());
   }
-  // As the X11 program leaves on a lost server: one line, and at once,
-  // since nothing of the connection can be released cleanly now.
-  [[noreturn]] void Lost() override {
-    const std::string line = "veskaro: lost the connection to the Wayland compositor \"" +
-                             Connection::DisplayName() + "\"\n";
-    [[maybe_unused]] const ssize_t written =
-        write(STDERR_FILENO, line.data(), line.size());
-    _exit(1);
-  }
+  // Back to where the loop was entered, which ends the program.
+  [[noreturn]] void Lost() override { throw ConnectionLost(); }
 
  private:
   // Assistive technologies hear the keys before the form, through the seat.
@@ -147,6 +145,26 @@ class WaylandPlatform final : public Platform, public EventSink {
         std::make_unique<AccessibleInput>(*form_, seat.keyboard(), *accessibility_);
     seat.Attach(form_->window().surface(), accessibleInput_.get());
   }
+  // Runs one entry into the loop; false when the compositor went, then or
+  // before. Then the window is as good as gone, and the program ends as
+  // the X11 program does on a lost server: one line, and the exit code of
+  // a lost window system, but through the ordinary shut-down, since
+  // libwayland, unlike Xlib, lets go of a broken connection cleanly.
+  template <typename Step>
+  bool Survive(Step step) {
+    if (lost_) return false;
+    try {
+      step();
+      return true;
+    } catch (const ConnectionLost&) {
+      lost_ = true;
+      std::fprintf(stderr,
+                   "veskaro: lost the connection to the Wayland compositor \"%s\"\n",
+                   Connection::DisplayName().c_str());
+      std::fflush(stderr);
+      return false;
+    }
+  }
   // Closing destroys the window, and with the last window the loop ends.
   void Close() {
     ReleaseWindowRecords();
@@ -159,6 +177,7 @@ class WaylandPlatform final : public Platform, public EventSink {
   std::unique_ptr<Form> form_;
   EventDispatcher* events_ = nullptr;
   bool finished_ = false;
+  bool lost_ = false;
   accessible::StartTime accessibilityStart_;  // from the window's first picture
   // Last, so that they go first: the module's callbacks use the form.
   std::unique_ptr<AccessibleForm> accessibleForm_;

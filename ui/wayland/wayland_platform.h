@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "ui/platform.h"
 
 namespace veskaro {
@@ -9,7 +11,8 @@ namespace veskaro {
 // answers, or it lacks what the program needs, why.
 PlatformStart CreateWaylandPlatform();
 
-// Whether a compositor's socket is there, without loading the module.
-bool WaylandCompositorPresent();
+// Whether a compositor's socket is there, without loading the module; if
+// not, `absence` may say where WAYLAND_DISPLAY had it looked.
+bool WaylandCompositorPresent(std::string& absence);
 
 }  // namespace veskaro

@@ -20,13 +20,27 @@ std::optional<std::string> CompositorSocket(const EnvironmentLookup& lookup) {
   return std::string(runtime) + "/" + std::string(name);
 }
 
-bool CompositorListening() {
-  const std::optional<std::string> place =
-      CompositorSocket([](const char* name) { return std::getenv(name); });
-  if (!place) return false;
-  if (place->empty()) return true;
+std::string AbsenceLine(const EnvironmentLookup& lookup,
+                        const std::optional<std::string>& place) {
+  const char* named = lookup("WAYLAND_DISPLAY");
+  if (named == nullptr || *named == '\0') return {};
+  if (!place) {
+    return "veskaro: no Wayland compositor \"" + std::string(named) +
+           "\" (WAYLAND_DISPLAY) without an absolute XDG_RUNTIME_DIR to find it in\n";
+  }
+  return "veskaro: no Wayland compositor at \"" + *place + "\" (WAYLAND_DISPLAY)\n";
+}
+
+bool CompositorListening(std::string& absence) {
+  const EnvironmentLookup lookup = [](const char* name) { return std::getenv(name); };
+  const std::optional<std::string> place = CompositorSocket(lookup);
   struct stat status {};
-  return stat(place->c_str(), &status) == 0 && S_ISSOCK(status.st_mode);
+  if (place && (place->empty() ||
+                (stat(place->c_str(), &status) == 0 && S_ISSOCK(status.st_mode)))) {
+    return true;
+  }
+  absence = AbsenceLine(lookup, place);
+  return false;
 }
 
 }  // namespace veskaro::wayland

@@ -51,6 +51,8 @@ bool Canvas::Create(HINSTANCE instance, const wchar_t* className, HWND parent,
   CreateWindowExW(exStyle, className, name.c_str(), WS_CHILD | WS_CLIPSIBLINGS, r.left,
                   r.top, r.width, r.height, parent,
                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this);
+  // Touch and pen come as the mouse; a stroke starts where they land.
+  if (window_) gestures_.Apply(window_.get());
   return static_cast<bool>(window_);
 }
 
@@ -97,6 +99,8 @@ LRESULT Canvas::Handle(UINT message, WPARAM w, LPARAM l) {
       return OnSetCursor(w, l);
     case WM_DESTROY:
       return OnDestroy();
+    case kQuerySystemGestureStatus:
+      return kTabletGesturesOff;
     default:
       return DefWindowProcW(window_.get(), message, w, l);
   }
@@ -212,6 +216,7 @@ LRESULT Canvas::OnSetCursor(WPARAM w, LPARAM l) {
 }
 
 LRESULT Canvas::OnDestroy() {
+  gestures_.Remove();
   picture_.reset();
   pen_.reset();
   pointer_.reset();

@@ -8,6 +8,7 @@
 #include "ui/scale.h"
 #include "ui/win32/win32_gdi.h"
 #include "ui/win32/win32_handles.h"
+#include "ui/win32/win32_tablet_gestures.h"
 #include "ui/window_description.h"
 
 namespace veskaro::win32 {
@@ -64,6 +65,7 @@ class Canvas {
   SIZE pictureSize_{0, 0};
   Scale pictureScale_;  // the scale that the picture's drawing was made at
   UniqueCursor pointer_;
+  TabletGesturesOff gestures_;
   UniqueWindow window_;  // last: destroyed first, while the rest still stands
 };
 

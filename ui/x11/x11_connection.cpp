@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "ui/platform.h"
 #include "ui/x11/x11_xlib.h"
 
 namespace veskaro::x11 {
@@ -26,14 +27,16 @@ int OnProtocolError(Display*, XErrorEvent*) {
 
 int IgnoreProtocolError(Display*, XErrorEvent*) { return 0; }
 
-// Xlib exits after this returns, so leave at once with our own line; _exit
-// because atexit handlers could touch the dead connection.
+// Xlib exits after this returns, and leaving it any other way would leave
+// Xlib's state half-way, so leave at once with our own line, holding what
+// we hold: the system takes it back. _exit because atexit handlers could
+// touch the dead connection.
 int OnLostConnection(Display* display) {
   std::string line = "veskaro: lost the connection to the X display \"";
   line += DisplayString(display);
   line += "\"\n";
   [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line.data(), line.size());
-  _exit(1);
+  _exit(kLostWindowSystemExitCode);
 }
 
 Atoms InternAtoms(Display* display, int screen) {

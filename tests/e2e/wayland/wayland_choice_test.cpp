@@ -3,11 +3,14 @@
 // VESKARO_BACKEND forces.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include "tests/e2e/harness/named_case.h"
 #include "tests/e2e/wayland/bare_compositor.h"
+#include "tests/e2e/wayland/false_compositor.h"
 #include "tests/e2e/wayland/wayland_fixture.h"
 #include "tests/support/session.h"
 #include "tests/support/temp_dir.h"
@@ -57,8 +60,9 @@ TEST(WaylandChoiceTest, UnforcedTakesTheCompositorThatIsThere) {
 }
 
 // With a compositor at hand and no X server, a forced X11 is X11 alone; with
-// no compositor where the variables point, X11 alone as well, with no word
-// about Wayland.
+// no compositor where the variables point, X11 alone as well: with a line
+// saying where WAYLAND_DISPLAY pointed before X11's when it names one, and
+// no word about Wayland when nothing named one.
 TEST(WaylandChoiceTest, ForcedOrWithoutCompositorOnlyX11IsTried) {
   SwaySession sway;
   const TempDir emptyRuntime;
@@ -78,6 +82,11 @@ TEST(WaylandChoiceTest, ForcedOrWithoutCompositorOnlyX11IsTried) {
       {"no socket where WAYLAND_DISPLAY points",
        {{"XDG_RUNTIME_DIR", emptyRuntime.path().string()},
         {"WAYLAND_DISPLAY", "wayland-9"}},
+       "veskaro: no Wayland compositor at \"" +
+           (emptyRuntime.path() / "wayland-9").string() + "\" (WAYLAND_DISPLAY)\n" +
+           kNoXMessage},
+      {"WAYLAND_DISPLAY set but empty: X11 asked for",
+       {{"XDG_RUNTIME_DIR", emptyRuntime.path().string()}, {"WAYLAND_DISPLAY", ""}},
        kNoXMessage},
       {"nothing set",
        {{"XDG_RUNTIME_DIR", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}},
@@ -122,6 +131,68 @@ TEST(WaylandChoiceTest, ForcedWaylandWithoutCompositorSaysWhichAndExitsWithOne) 
             "WAYLAND_DISPLAY set?\n");
   EXPECT_EQ(program.Output(), "");
 }
+
+// A socket where the compositor should be that gives no first answer
+// counts as no compositor once two seconds have passed: the program ends
+// with a line naming it (after X11's, when X11 was tried and failed too)
+// and the code of no window system, or starts on X11 where there is an X
+// server. One that hangs up is told at once.
+struct SocketCase : NamedCase {
+  FalseCompositor::Behaviour behaviour;
+  bool silent;  // the program waits out the bound
+};
+
+class FalseCompositorTest : public ::testing::TestWithParam<SocketCase> {};
+
+TEST_P(FalseCompositorTest, EndsOrFallsBackToX11WithinTheBound) {
+  constexpr std::chrono::seconds kBound{2};
+  const FalseCompositor peer(GetParam().behaviour);
+  const std::string line =
+      GetParam().silent ? "veskaro: the Wayland compositor \"" + peer.socketName() +
+                              "\" did not answer within 2 s\n"
+                        : "veskaro: lost the connection to the Wayland compositor \"" +
+                              peer.socketName() + "\"\n";
+  Environment forced = peer.ClientEnvironment();
+  forced["VESKARO_BACKEND"] = "wayland";
+  struct Run {
+    const char* name;
+    Environment environment;
+    std::string errors;
+  };
+  const Run runs[] = {
+      {"unforced, no X server", peer.ClientEnvironment(), line + kNoXMessage},
+      {"Wayland forced", forced, line}};
+  for (const Run& run : runs) {
+    const auto start = std::chrono::steady_clock::now();
+    ProgramProcess program(VESKARO_E2E_PROGRAM, kNoX, run.environment);
+    // A hang would outlast the patience many times over the bound.
+    EXPECT_EQ(program.WaitForExit(), 1) << run.name;
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(program.Errors(), run.errors) << run.name;
+    if (GetParam().silent) {
+      EXPECT_GE(took, kBound) << run.name << ": not given its time";
+    }
+  }
+  SessionOptions options;
+  options.environment = peer.ClientEnvironment();
+  Session session(options);
+  session.WaitForMainWindow();
+  EXPECT_EQ(session.CloseAsUser(), 0);
+  EXPECT_EQ(session.program().Errors(), "");
+  EXPECT_EQ(peer.clients(), 3) << "the program did not ask the socket every time";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sockets, FalseCompositorTest,
+    ::testing::Values(
+        SocketCase{{"Silent"}, FalseCompositor::Behaviour::Silent, true},
+        SocketCase{
+            {"GarbageThenSilent"}, FalseCompositor::Behaviour::GarbageThenSilent, true},
+        SocketCase{{"HeaderPromisingMore"},
+                   FalseCompositor::Behaviour::HeaderPromisingMore,
+                   true},
+        SocketCase{{"ClosesAtOnce"}, FalseCompositor::Behaviour::ClosesAtOnce, false}),
+    CaseName());
 
 // The backend's libraries come with its module; a program without the
 // module beside it (nor installed) says so when the backend is forced, and

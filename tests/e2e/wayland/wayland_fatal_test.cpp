@@ -82,6 +82,22 @@ TEST(WaylandFatalTest, BoxShowsTheReasonAndAnyWayOfDismissingItEndsWithMinusOne)
   }
 }
 
+// The compositor gone while the box shows takes the box with it, as if
+// dismissed: the line of the lost compositor after the box's text, and the
+// fatal error's own code.
+TEST(WaylandFatalTest, CompositorGoneUnderTheBoxEndsWithMinusOne) {
+  SwaySession sway;
+  ProgramProcess program(VESKARO_E2E_FAULTS_PROGRAM, kNoX,
+                         Failing(sway, "VESKARO_FAIL_WINDOW"));
+  ASSERT_TRUE(WaitForBox(sway)) << program.Errors();
+  sway.Kill();
+  EXPECT_EQ(program.WaitForExit(), layout::kFatalExitCode);
+  EXPECT_EQ(program.Errors(), layout::FatalText("载入启动窗口失败") +
+                                  "veskaro: lost the connection to the Wayland "
+                                  "compositor \"" +
+                                  sway.socketName() + "\"\n");
+}
+
 // Sway offers to draw the frame, and its configuration gives none: the box
 // draws no bar of its own, its face at the layout's corner.
 TEST(WaylandFatalTest, OnSwayTheBoxDrawsNoBarOfItsOwn) {

@@ -187,7 +187,9 @@ TEST_F(WaylandProgramTest, ClosedByTheCompositorEndsWithZero) {
 }
 
 // The compositor gone at any moment ends the program as a lost X server
-// does: one line saying which, and exit code 1.
+// does: one line saying which, and exit code 1; and through the ordinary
+// shut-down, so that what it held is let go (the sanitizer build's leak
+// check would add its report to the line, and its own exit code).
 enum class Moment { Idle, MidStroke, DuringReplay };
 
 class LostCompositorTest : public WaylandProgramTest,
@@ -200,9 +202,17 @@ TEST_P(LostCompositorTest, EndsWithAMessageAndTheLostServerCode) {
     p.MoveTo(kCanvas.x + 20, kCanvas.y + 20);
     p.Press();
     p.MoveTo(kCanvas.x + 200, kCanvas.y + 100);
+    // Recorded pieces, and the button still down.
+    ASSERT_TRUE(WaitUntil([&] { return CanvasOf(sway_.Capture()).Count(kBlack) > 0; }));
   } else if (GetParam() == Moment::DuringReplay) {
     Stroke(300);  // a replay of four and a half seconds at least
+    Sync();
+    const int ink = CanvasOf(sway_.Capture()).Count(kBlack);
     ClickAt(kPlay);
+    ASSERT_TRUE(WaitUntil([&] {
+      const int now = CanvasOf(sway_.Capture()).Count(kBlack);
+      return now > 0 && now < ink;
+    })) << "the replay was never seen under way";
   }
   sway_.Kill();
   EXPECT_EQ(program_->WaitForExit(), 1);
