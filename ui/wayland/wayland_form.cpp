@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "ui/controls_extent.h"
 #include "ui/drawn/shades.h"
 #include "ui/keys.h"
 #include "ui/wayland/wayland_font.h"
 #include "ui/wayland/wayland_painter.h"
 #include "ui/wayland/wayland_surface_scale.h"
+#include "ui/window_look.h"
 
 namespace veskaro::wayland {
 
@@ -17,14 +17,6 @@ namespace {
 
 // The desktop file's name, by which desktops find the program's icon.
 constexpr std::string_view kAppId = "veskaro";
-// The captions' font size at scale 1, as on X11.
-constexpr double kCaptionPixels = 12;
-
-std::string AllCaptions(const WindowDescription& description) {
-  std::string text;
-  for (const ControlEntry& c : description.controls) text += c.caption;
-  return text;
-}
 
 bool Contains(const Rect& r, Point p) {
   return p.x >= r.left && p.y >= r.top && p.x < r.right() && p.y < r.bottom();
@@ -34,13 +26,9 @@ bool Contains(const Rect& r, Point p) {
 
 std::unique_ptr<Form> Form::Create(const Connection& connection,
                                    EventDispatcher& events) {
-  const Extent extent = ControlsExtent(kWindowDescription);
-  // The client area an X11 frame leaves inside the declared outer size,
-  // never smaller than the controls need.
-  constexpr int kFrameWidth = 3 + 3, kFrameHeight = 22 + 3;
-  const Rect size{
-      0, 0, std::max(kWindowDescription.window.width - kFrameWidth, extent.width),
-      std::max(kWindowDescription.window.height - kFrameHeight, extent.height)};
+  // The client area of the same window on X11.
+  constexpr Extent client = ClientSize(kWindowDescription);
+  const Rect size{0, 0, client.width, client.height};
   // At scale 1 until the outputs it shows on say otherwise.
   auto window =
       Toplevel::Create(connection, size, kWindowDescription.window.title, kAppId);
@@ -86,7 +74,7 @@ void Form::ShowFrame(bool wanted) {
 }
 
 void Form::LayOut() {
-  textPixels_ = kCaptionPixels * scale_.factor();
+  textPixels_ = kTextPixels * scale_.factor();
   font_ = OpenFontFor(AllCaptions(description_), textPixels_);
   canvas_ = std::make_unique<Canvas>(*window_, scale_,
                                      description_.Control(ControlId::Canvas1).rect,
