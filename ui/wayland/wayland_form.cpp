@@ -254,24 +254,8 @@ void Form::OnLeftRelease() {
 void Form::KeyPressed(const KeyInput& key) {
   if (closed_) return;
   const ControlId before = focus_.focused();
-  switch (MainWindowKeyAction(description_, key.key, key.modifiers)) {
-    case KeyAction::FocusNext:
-      focus_.Tab(false);
-      return MoveFocus(before);
-    case KeyAction::FocusPrevious:
-      focus_.Tab(true);
-      return MoveFocus(before);
-    case KeyAction::Close:
-      return RequestClose();
-    case KeyAction::ClickDefault:
-      if (const auto button = DefaultButton(description_)) {
-        events_.Raise(*button, Event::Clicked);
-      }
-      return;
-    case KeyAction::Swallow:
-      return;
-    case KeyAction::Pass:
-      break;
+  if (ApplyKeyAction(MainWindowKeyAction(description_, key.key, key.modifiers), *this)) {
+    return;
   }
   events_.Raise(before, Event::KeyDown);
   // A key that types raises Char after its KeyDown, as on X11 and Windows.
@@ -315,6 +299,14 @@ void Form::ShowFocusMarks() {
     Apply(slot, slot.button.ShowFocus(active_ && slot.id == focus_.focused()));
   }
 }
+
+void Form::StepFocus(bool backwards) {
+  const ControlId before = focus_.focused();
+  focus_.Tab(backwards);
+  MoveFocus(before);
+}
+
+void Form::Click(ControlId button) { events_.Raise(button, Event::Clicked); }
 
 void Form::RequestClose() {
   events_.Raise(ControlId::MainWindow, Event::CanClose);
