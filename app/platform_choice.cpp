@@ -31,6 +31,11 @@ PlatformStart ChooseNamedPlatform(std::span<const NamedBackend> backends,
     return {nullptr, "veskaro: VESKARO_BACKEND=\"" + std::string(name) +
                          "\" names no backend built in (" + names + ")\n"};
   }
+  // No server present (a build without X11, which is always tried): each
+  // one tried says why it cannot start, rather than nothing being tried.
+  if (chosen.empty()) {
+    for (const NamedBackend& b : backends) chosen.push_back(b.start);
+  }
   return ChoosePlatform(chosen);
 }
 

@@ -24,7 +24,8 @@ struct NamedBackend {
 
 // With `forced` (VESKARO_BACKEND, in the manner of GDK_BACKEND) naming a
 // backend built in, that one alone; unset or empty, those whose server is
-// present, in order; naming none, no platform and which names there are.
+// present, in order, or all of them when none is; naming none, no platform
+// and which names there are.
 PlatformStart ChooseNamedPlatform(std::span<const NamedBackend> backends,
                                   const char* forced);
 
