@@ -1,6 +1,7 @@
 #include "app/platform_choice.h"
 
 #include <utility>
+#include <vector>
 
 namespace veskaro {
 
@@ -28,19 +29,25 @@ PlatformStart ChooseNamedPlatform(std::span<const NamedBackend> backends,
     return {nullptr, "veskaro: VESKARO_BACKEND=\"" + std::string(name) +
                          "\" names no backend built in (" + names + ")\n"};
   }
-  if (backends.empty()) return ChoosePlatform({});
   std::string reasons;
+  bool tried = false;
   for (const NamedBackend& b : backends) {
     std::string absence;
     if (b.present != nullptr && !b.present(absence)) {
       reasons += absence;
       continue;
     }
+    tried = true;
     PlatformStart started = ChoosePlatform({&b.start, 1});
     if (started.platform) return started;
     reasons += started.failure;
   }
-  return {nullptr, std::move(reasons)};
+  if (tried) return {nullptr, std::move(reasons)};
+  // No server present (a build without X11, which is always tried): each
+  // one tried says why it cannot start, rather than nothing being tried.
+  std::vector<PlatformFactory> all;
+  for (const NamedBackend& b : backends) all.push_back(b.start);
+  return ChoosePlatform(all);
 }
 
 }  // namespace veskaro

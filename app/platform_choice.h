@@ -28,8 +28,8 @@ struct NamedBackend {
 // With `forced` (VESKARO_BACKEND, in the manner of GDK_BACKEND) naming a
 // backend built in, that one alone; unset or empty, those whose server is
 // present, in order, and when none starts, the reasons of those tried and
-// of those absent in order; naming none, no platform and which names there
-// are.
+// of those absent in order; when none is present, all of them, each with
+// its reason; naming none, no platform and which names there are.
 PlatformStart ChooseNamedPlatform(std::span<const NamedBackend> backends,
                                   const char* forced);
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "floor_look.h"
 #include "xdg-shell-client-protocol.h"
 
 namespace veskaro::bench {
@@ -77,7 +78,7 @@ class ShmBuffer {
 // it alike), mapped with one white buffer on its first configure.
 class FloorWindow {
  public:
-  static constexpr int kWidth = 496, kHeight = 416;
+  static constexpr int kWidth = kFloorWidth, kHeight = kFloorHeight;
 
   // On the compositor of WAYLAND_DISPLAY; with `seat`, the seat's too.
   explicit FloorWindow(bool seat);

@@ -4,6 +4,8 @@
 # relations that this Debian can satisfy.
 set -euo pipefail
 deb=$1 root=$2
+# The modules this build makes, by their place in the package.
+modules=("${@:3}")
 status=0
 fail() {
   echo "contents: $*" >&2
@@ -17,9 +19,8 @@ files=(
   usr/share/man/man1/veskaro.1.gz
   usr/share/doc/veskaro/copyright
   usr/share/doc/veskaro/changelog.gz
-  usr/lib/veskaro/modules/veskaro-wayland.so
-  usr/lib/veskaro/modules/veskaro-accessible.so
 )
+files+=("${modules[@]}")
 for size in 16 32 48 64 128; do
   files+=("usr/share/icons/hicolor/${size}x${size}/apps/veskaro.png")
 done

@@ -7,13 +7,15 @@
 
 #include "raster_painter.h"
 #include "ui/drawn/title_bar.h"
+#include "ui/window_look.h"
 
 namespace veskaro::drawn {
 namespace {
 
 using testing::RasterPainter;
 
-constexpr int kW = 496, kH = 24;
+// As wide as the window it stands over.
+constexpr int kW = ClientSize(kWindowDescription).width, kH = 24;
 
 TEST(DrawnTitleBarTest, PointsFallOnTheCaptionTheCloseBoxOrOutside) {
   const TitleBar bar(kW, kH, "title");

@@ -190,6 +190,19 @@ TEST(ChooseNamedPlatformTest, NoneStartsGivesAbsencesAndFailuresInOrder) {
   }
 }
 
+// Without a backend that is always tried (a build without X11) and no
+// server present, each is tried all the same, so that the user reads why
+// none started rather than that none is built in.
+TEST(ChooseNamedPlatformTest, NoServerPresentTriesEveryOneForItsReason) {
+  const NamedBackend backends[] = {{"wayland", Fake<2, false>, Absent},
+                                   {"other", Fake<3, false>, Absent}};
+  Tried().clear();
+  const PlatformStart start = ChooseNamedPlatform(backends, nullptr);
+  EXPECT_EQ(start.platform, nullptr);
+  EXPECT_EQ(start.failure, "backend 2 is down\nbackend 3 is down\n");
+  EXPECT_EQ(Tried(), (std::vector<int>{2, 3}));
+}
+
 TEST(ChooseNamedPlatformTest, UnknownNameSaysWhichNamesThereAre) {
   const NamedBackend backends[] = {{"x11", Fake<1, true>}, {"wayland", Fake<2, true>}};
   const PlatformStart start = ChooseNamedPlatform(backends, "quartz");

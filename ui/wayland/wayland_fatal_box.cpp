@@ -16,13 +16,12 @@
 #include "ui/wayland/wayland_painter.h"
 #include "ui/wayland/wayland_pointer_shapes.h"
 #include "ui/wayland/wayland_surface_scale.h"
+#include "ui/window_look.h"
 
 namespace veskaro::wayland {
 
 namespace {
 
-// The captions' font size at scale 1, as on X11.
-constexpr double kTextPixels = 12;
 constexpr std::string_view kAppId = "veskaro";
 
 drawn::FatalBox LaidOut(cairo_font_face_t* font, double pixels, int bufferScale,

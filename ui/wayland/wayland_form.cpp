@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "ui/controls_extent.h"
 #include "ui/drawn/shades.h"
 #include "ui/keys.h"
 #include "ui/wayland/wayland_font.h"
 #include "ui/wayland/wayland_painter.h"
 #include "ui/wayland/wayland_surface_scale.h"
+#include "ui/window_look.h"
 
 namespace veskaro::wayland {
 
@@ -17,14 +17,6 @@ namespace {
 
 // The desktop file's name, by which desktops find the program's icon.
 constexpr std::string_view kAppId = "veskaro";
-// The captions' font size at scale 1, as on X11.
-constexpr double kCaptionPixels = 12;
-
-std::string AllCaptions(const WindowDescription& description) {
-  std::string text;
-  for (const ControlEntry& c : description.controls) text += c.caption;
-  return text;
-}
 
 bool Contains(const Rect& r, Point p) {
   return p.x >= r.left && p.y >= r.top && p.x < r.right() && p.y < r.bottom();
@@ -34,13 +26,9 @@ bool Contains(const Rect& r, Point p) {
 
 std::unique_ptr<Form> Form::Create(const Connection& connection,
                                    EventDispatcher& events) {
-  const Extent extent = ControlsExtent(kWindowDescription);
-  // The client area an X11 frame leaves inside the declared outer size,
-  // never smaller than the controls need.
-  constexpr int kFrameWidth = 3 + 3, kFrameHeight = 22 + 3;
-  const Rect size{
-      0, 0, std::max(kWindowDescription.window.width - kFrameWidth, extent.width),
-      std::max(kWindowDescription.window.height - kFrameHeight, extent.height)};
+  // The client area of the same window on X11.
+  constexpr Extent client = ClientSize(kWindowDescription);
+  const Rect size{0, 0, client.width, client.height};
   // At scale 1 until the outputs it shows on say otherwise.
   auto window =
       Toplevel::Create(connection, size, kWindowDescription.window.title, kAppId);
@@ -86,7 +74,7 @@ void Form::ShowFrame(bool wanted) {
 }
 
 void Form::LayOut() {
-  textPixels_ = kCaptionPixels * scale_.factor();
+  textPixels_ = kTextPixels * scale_.factor();
   font_ = OpenFontFor(AllCaptions(description_), textPixels_);
   canvas_ = std::make_unique<Canvas>(*window_, scale_,
                                      description_.Control(ControlId::Canvas1).rect,
@@ -266,24 +254,8 @@ void Form::OnLeftRelease() {
 void Form::KeyPressed(const KeyInput& key) {
   if (closed_) return;
   const ControlId before = focus_.focused();
-  switch (MainWindowKeyAction(description_, key.key, key.modifiers)) {
-    case KeyAction::FocusNext:
-      focus_.Tab(false);
-      return MoveFocus(before);
-    case KeyAction::FocusPrevious:
-      focus_.Tab(true);
-      return MoveFocus(before);
-    case KeyAction::Close:
-      return RequestClose();
-    case KeyAction::ClickDefault:
-      if (const auto button = DefaultButton(description_)) {
-        events_.Raise(*button, Event::Clicked);
-      }
-      return;
-    case KeyAction::Swallow:
-      return;
-    case KeyAction::Pass:
-      break;
+  if (ApplyKeyAction(MainWindowKeyAction(description_, key.key, key.modifiers), *this)) {
+    return;
   }
   events_.Raise(before, Event::KeyDown);
   // A key that types raises Char after its KeyDown, as on X11 and Windows.
@@ -327,6 +299,14 @@ void Form::ShowFocusMarks() {
     Apply(slot, slot.button.ShowFocus(active_ && slot.id == focus_.focused()));
   }
 }
+
+void Form::StepFocus(bool backwards) {
+  const ControlId before = focus_.focused();
+  focus_.Tab(backwards);
+  MoveFocus(before);
+}
+
+void Form::Click(ControlId button) { events_.Raise(button, Event::Clicked); }
 
 void Form::RequestClose() {
   events_.Raise(ControlId::MainWindow, Event::CanClose);

@@ -9,6 +9,7 @@
 #include "ui/drawn/push_button.h"
 #include "ui/event_dispatcher.h"
 #include "ui/focus.h"
+#include "ui/key_action.h"
 #include "ui/scale.h"
 #include "ui/wayland/wayland_canvas.h"
 #include "ui/wayland/wayland_connection.h"
@@ -25,7 +26,7 @@ namespace veskaro::wayland {
 // into one surface. It turns the seat's input into the events of the
 // control it concerns and raises them; the dispatcher decides what reaches
 // the recorder. Places are device pixels here; events carry logical ones.
-class Form final : public InputSink {
+class Form final : public InputSink, private KeyActionTarget {
  public:
   // Null when the window cannot be made.
   static std::unique_ptr<Form> Create(const Connection& connection,
@@ -95,7 +96,9 @@ class Form final : public InputSink {
   void MoveFocus(ControlId from);
   void ShowFocusMarks();
   void Repaint(const ButtonSlot& slot);
-  void RequestClose();
+  void StepFocus(bool backwards) override;
+  void RequestClose() override;
+  void Click(ControlId button) override;
   // The window's own title bar, or none, as the compositor wants.
   void ShowFrame(bool wanted);
 

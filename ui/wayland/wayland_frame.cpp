@@ -4,15 +4,9 @@
 
 #include "ui/wayland/wayland_font.h"
 #include "ui/wayland/wayland_painter.h"
+#include "ui/window_look.h"
 
 namespace veskaro::wayland {
-
-namespace {
-
-// The title's size at scale 1, the captions'.
-constexpr double kTitlePixels = 12;
-
-}  // namespace
 
 std::unique_ptr<Frame> Frame::Create(const Connection& connection, Toplevel& window,
                                      PointerShapes& shapes, int width,
@@ -55,7 +49,7 @@ bool Frame::MakeBuffers(int scale) {
     if (!buffer) return false;
   }
   buffers_ = std::move(buffers);
-  textPixels_ = kTitlePixels * scale;
+  textPixels_ = kTextPixels * scale;
   font_ = OpenFontFor(title_, textPixels_);
   // The bar's state goes along; only its size is new.
   drawn::TitleBar bar(width_ * scale, kHeight * scale, title_);

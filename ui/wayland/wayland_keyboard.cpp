@@ -2,30 +2,9 @@
 
 #include <sys/mman.h>
 
+#include "ui/keysym_keys.h"
+
 namespace veskaro::wayland {
-
-namespace {
-
-Key KeyOfSym(xkb_keysym_t sym) {
-  switch (sym) {
-    case XKB_KEY_Tab:
-    case XKB_KEY_ISO_Left_Tab:
-      return Key::Tab;
-    case XKB_KEY_Escape:
-      return Key::Escape;
-    case XKB_KEY_Return:
-    case XKB_KEY_KP_Enter:
-      return Key::Return;
-    case XKB_KEY_F1:
-      return Key::F1;
-    case XKB_KEY_space:
-      return Key::Space;
-    default:
-      return Key::Other;
-  }
-}
-
-}  // namespace
 
 void Keyboard::SetKeymap(int fd, std::uint32_t size) {
   pending_ = FileOwner(fd);
@@ -73,7 +52,7 @@ void Keyboard::SetModifiers(std::uint32_t depressed, std::uint32_t latched,
   modifiers_ = Modifiers();
 }
 
-Key Keyboard::KeyOf(std::uint32_t code) const { return KeyOfSym(Keysym(code)); }
+Key Keyboard::KeyOf(std::uint32_t code) const { return KeyOfKeysym(Keysym(code)); }
 
 bool Keyboard::Repeats(std::uint32_t code) const {
   return keymap_ && xkb_keymap_key_repeats(keymap_.get(), XkbCode(code)) != 0;

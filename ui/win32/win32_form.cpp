@@ -215,7 +215,9 @@ void Form::Click(ControlId id) {
   SendMessageW(window_.get(), WM_COMMAND, command, reinterpret_cast<LPARAM>(button));
 }
 
-void Form::MoveFocus(bool backwards) {
+void Form::RequestClose() { SendMessageW(window_.get(), WM_CLOSE, 0, 0); }
+
+void Form::StepFocus(bool backwards) {
   if (const auto current = ControlOf(GetFocus())) focus_.Focus(*current);
   focus_.Tab(backwards);
   SetFocus(ControlWindow(focus_.focused()));

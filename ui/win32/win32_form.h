@@ -7,6 +7,7 @@
 
 #include "ui/event_dispatcher.h"
 #include "ui/focus.h"
+#include "ui/key_action.h"
 #include "ui/scale.h"
 #include "ui/win32/win32_canvas.h"
 #include "ui/win32/win32_caption_font.h"
@@ -24,7 +25,7 @@ struct WindowClasses;
 // laid out at the window's DPI: the X11 backend's Form in its role. Its
 // window procedure raises the window's and the buttons' events; the
 // InputFilter raises the input that must come before dispatch.
-class Form {
+class Form final : public KeyActionTarget {
  public:
   Form(HINSTANCE instance, const WindowClasses& classes, const Dpi& dpi,
        WindowIcons& icons, EventDispatcher& events,
@@ -42,9 +43,11 @@ class Form {
   HWND window() const noexcept { return window_.get(); }
   // The control that `window` is, if it is one of ours.
   std::optional<ControlId> ControlOf(HWND window) const noexcept;
-  void MoveFocus(bool backwards);
+  // The key actions, which the InputFilter carries out on the form.
+  void StepFocus(bool backwards) override;
+  void RequestClose() override;
   // Clicks the button, as Return does the default one.
-  void Click(ControlId id);
+  void Click(ControlId id) override;
   // Raises LostFocus and GotFocus when the control with the keyboard focus
   // is another than at the last look: the buttons take it on their own.
   void NoteFocus();

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "ui/key_action.h"
 #include "ui/keys.h"
 
 namespace veskaro::win32 {
@@ -99,25 +100,9 @@ bool InputFilter::FilterKey(Form& form, const MSG& message) {
     events_.Raise(target, *event);
     return false;
   }
-  switch (
-      MainWindowKeyAction(kWindowDescription, KeyOf(message.wParam), ModifierKeys())) {
-    case KeyAction::FocusNext:
-      form.MoveFocus(false);
-      return true;
-    case KeyAction::FocusPrevious:
-      form.MoveFocus(true);
-      return true;
-    case KeyAction::Close:
-      SendMessageW(main, WM_CLOSE, 0, 0);
-      return true;
-    case KeyAction::ClickDefault:
-      if (const auto button = DefaultButton(kWindowDescription)) form.Click(*button);
-      return true;
-    case KeyAction::Swallow:
-      return true;
-    case KeyAction::Pass:
-      break;
-  }
+  const KeyAction action =
+      MainWindowKeyAction(kWindowDescription, KeyOf(message.wParam), ModifierKeys());
+  if (ApplyKeyAction(action, form)) return true;
   events_.Raise(target, Event::KeyDown);
   return false;
 }

@@ -33,7 +33,7 @@ FatalBox::FatalBox(const Connection& connection, Palette& palette, const Scale& 
                    std::string_view caption, std::string_view text)
     : connection_(connection),
       font_(OpenFontFor(connection, std::string(text) + std::string(caption) + "OK",
-                        kGuiFontPixels * scale.factor())),
+                        kTextPixels * scale.factor())),
       colour_(connection, shade::kText),
       box_(LaidOut(connection, font_.get(), scale, text)),
       window_(connection.display(),

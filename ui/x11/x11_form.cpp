@@ -237,24 +237,7 @@ void Form::OnKeyPress(XKeyEvent& event) {
   const std::int32_t modifiers = KeysOf(event.state);
   const ControlId before = focus_.focused();
   const Key key = KeyOf(sym);
-  const KeyAction action = MainWindowKeyAction(description_, key, modifiers);
-  switch (action) {
-    case KeyAction::FocusNext:
-    case KeyAction::FocusPrevious:
-      focus_.Tab(action == KeyAction::FocusPrevious);
-      return MoveFocus(before);
-    case KeyAction::Close:
-      return RequestClose();
-    case KeyAction::ClickDefault:
-      if (const auto button = DefaultButton(description_)) {
-        events_.Raise(*button, Event::Clicked);
-      }
-      return;
-    case KeyAction::Swallow:
-      return;
-    case KeyAction::Pass:
-      break;
-  }
+  if (ApplyKeyAction(MainWindowKeyAction(description_, key, modifiers), *this)) return;
   events_.Raise(before, Event::KeyDown);
   // A key that types raises Char after its KeyDown, as TranslateMessage does.
   char typed[8];
@@ -273,6 +256,14 @@ void Form::OnKeyRelease(XKeyEvent& event) {
     events_.Raise(slot->id, Event::Clicked);
   }
 }
+
+void Form::StepFocus(bool backwards) {
+  const ControlId before = focus_.focused();
+  focus_.Tab(backwards);
+  MoveFocus(before);
+}
+
+void Form::Click(ControlId button) { events_.Raise(button, Event::Clicked); }
 
 void Form::MoveFocus(ControlId from) {
   const ControlId to = focus_.focused();

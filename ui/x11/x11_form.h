@@ -5,6 +5,7 @@
 
 #include "ui/event_dispatcher.h"
 #include "ui/focus.h"
+#include "ui/key_action.h"
 #include "ui/start_position.h"
 #include "ui/window_description.h"
 #include "ui/x11/x11_button.h"
@@ -21,7 +22,7 @@ namespace veskaro::x11 {
 // each X event into the events of the control it concerns and raises them;
 // the dispatcher decides what reaches the recorder. Places and pointer
 // positions are device pixels here; events carry logical ones.
-class Form {
+class Form final : private KeyActionTarget {
  public:
   Form(const Connection& connection, Resources& resources, EventDispatcher& events,
        const DesktopSettings& desktop);
@@ -68,7 +69,9 @@ class Form {
   void OnMappingChange(XMappingEvent& event);
   void MoveFocus(ControlId from);
   void ShowFocusMarks();
-  void RequestClose();
+  void StepFocus(bool backwards) override;
+  void RequestClose() override;
+  void Click(ControlId button) override;
 
   const Connection& connection_;
   EventDispatcher& events_;

@@ -4,6 +4,7 @@
 
 #include "ui/scale.h"
 #include "ui/window_description.h"
+#include "ui/window_look.h"
 #include "ui/x11/x11_connection.h"
 #include "ui/x11/x11_handles.h"
 #include "ui/x11/x11_palette.h"
@@ -11,16 +12,7 @@
 
 namespace veskaro::x11 {
 
-struct FrameExtents {
-  int left, right, top, bottom;
-  friend bool operator==(const FrameExtents&, const FrameExtents&) = default;
-};
-
-// The frame assumed when no window manager draws one, so that the client
-// area sits where a framed window's would: 496 × 416 inside 502 × 441, or
-// that scaled.
-inline constexpr FrameExtents kAssumedFrame{3, 3, 22, 3};
-
+// The frame assumed until a window manager tells its own, at the scale.
 constexpr FrameExtents AssumedFrame(const Scale& s) {
   return {s.ToDevice(kAssumedFrame.left), s.ToDevice(kAssumedFrame.right),
           s.ToDevice(kAssumedFrame.top), s.ToDevice(kAssumedFrame.bottom)};

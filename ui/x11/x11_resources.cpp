@@ -39,12 +39,6 @@ const art::HandImage& HandFor(const Scale& scale) {
   return *best;
 }
 
-std::string AllCaptions(const WindowDescription& description) {
-  std::string text;
-  for (const ControlEntry& c : description.controls) text += c.caption;
-  return text;
-}
-
 }  // namespace
 
 Resources::Resources(const Connection& connection, const WindowDescription& description,
@@ -53,7 +47,7 @@ Resources::Resources(const Connection& connection, const WindowDescription& desc
       scale_(scale),
       palette_(connection),
       captions_(OpenFontFor(connection, AllCaptions(description),
-                            kGuiFontPixels * scale.factor())),
+                            kTextPixels * scale.factor())),
       text_(connection, shade::kText) {}
 
 Cursor Resources::pointer(PointerShape shape) {

@@ -4,20 +4,18 @@
 #include <string_view>
 
 #include "ui/drawn/painter.h"
+#include "ui/window_look.h"
 #include "ui/x11/x11_connection.h"
 #include "ui/x11/x11_handles.h"
 #include "ui/x11/x11_xlib.h"
 
 namespace veskaro::x11 {
 
-// The pixel size of the captions: the default GUI font's equivalent.
-inline constexpr double kGuiFontPixels = 12;
-
 // A sans font whose characters cover all of `text`. Xft has no per-glyph
 // fallback, so the charset goes into the pattern: Chinese text then gets a
 // CJK font wherever one is installed. Empty when no font matches at all.
 FontOwner OpenFontFor(const Connection& connection, std::string_view text,
-                      double pixelSize = kGuiFontPixels);
+                      double pixelSize = kTextPixels);
 
 // One solid colour for Xft text.
 class TextColour {

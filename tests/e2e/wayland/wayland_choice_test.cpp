@@ -18,8 +18,10 @@
 namespace veskaro::e2e {
 namespace {
 
+#ifdef VESKARO_E2E_X11
 const std::string kNoXMessage =
     std::string("veskaro: cannot open the X display \"") + kNoX + "\"; is DISPLAY set?\n";
+#endif
 
 bool WindowOn(const SwaySession& sway) {
   return sway.Command("[app_id=\"^veskaro$\"] nop");
@@ -59,6 +61,7 @@ TEST(WaylandChoiceTest, UnforcedTakesTheCompositorThatIsThere) {
   }
 }
 
+#ifdef VESKARO_E2E_X11
 // With a compositor at hand and no X server, a forced X11 is X11 alone; with
 // no compositor where the variables point, X11 alone as well: with a line
 // saying where WAYLAND_DISPLAY pointed before X11's when it names one, and
@@ -118,6 +121,7 @@ TEST(WaylandChoiceTest, CompositorLackingWhatIsNeededGivesWayToX11) {
   EXPECT_EQ(session.CloseAsUser(), 0);
   EXPECT_EQ(session.program().Errors(), "");
 }
+#endif
 
 TEST(WaylandChoiceTest, ForcedWaylandWithoutCompositorSaysWhichAndExitsWithOne) {
   const TempDir runtime;
@@ -132,6 +136,7 @@ TEST(WaylandChoiceTest, ForcedWaylandWithoutCompositorSaysWhichAndExitsWithOne) 
   EXPECT_EQ(program.Output(), "");
 }
 
+#ifdef VESKARO_E2E_X11
 // A socket where the compositor should be that gives no first answer
 // counts as no compositor once two seconds have passed: the program ends
 // with a line naming it (after X11's, when X11 was tried and failed too)
@@ -212,6 +217,36 @@ TEST(WaylandChoiceTest, WithoutItsModuleForcedSaysSoUnforcedFallsToX11) {
   EXPECT_EQ(unforced.WaitForExit(), 1);
   EXPECT_EQ(unforced.Errors(), noModule + kNoXMessage);
 }
+#else
+// Built without X11, the program has nothing to fall back to: without a
+// compositor it says why Wayland cannot start, and X11 is no name it knows.
+TEST(WaylandChoiceTest, WithoutX11NoCompositorSaysWhyWaylandCannotStart) {
+  const TempDir emptyRuntime;
+  struct Case {
+    const char* name;
+    Environment environment;
+    std::string errors;
+  };
+  const Case cases[] = {
+      {"no socket where WAYLAND_DISPLAY points",
+       {{"XDG_RUNTIME_DIR", emptyRuntime.path().string()},
+        {"WAYLAND_DISPLAY", "wayland-9"}},
+       "veskaro: cannot connect to the Wayland compositor \"wayland-9\"; is "
+       "WAYLAND_DISPLAY set?\n"},
+      {"x11 forced",
+       {{"VESKARO_BACKEND", "x11"},
+        {"XDG_RUNTIME_DIR", emptyRuntime.path().string()},
+        {"WAYLAND_DISPLAY", "wayland-9"}},
+       "veskaro: VESKARO_BACKEND=\"x11\" names no backend built in (wayland)\n"},
+  };
+  for (const Case& c : cases) {
+    ProgramProcess program(VESKARO_E2E_PROGRAM, kNoX, c.environment);
+    EXPECT_EQ(program.WaitForExit(), 1) << c.name;
+    EXPECT_EQ(program.Errors(), c.errors) << c.name;
+    EXPECT_EQ(program.Output(), "") << c.name;
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace veskaro::e2e

@@ -7,6 +7,7 @@
 
 #include "resources/hand.inc"
 #include "tests/e2e/wayland/sway_session.h"
+#include "tests/support/layout.h"
 #include "tests/support/program_process.h"
 #include "tests/support/replay_watch.h"
 #include "tests/support/wait.h"
@@ -15,7 +16,7 @@ namespace veskaro::e2e {
 
 // The window floats at the layout's top-left corner, with no frame: its
 // client area is the layout's first pixels.
-inline constexpr Rect kClient{0, 0, 496, 416};
+inline constexpr Rect kClient{0, 0, layout::kUnframedWidth, layout::kUnframedHeight};
 inline constexpr Rect kCanvas{24, 24, 448, 336};
 inline constexpr Point kClear{128 + 36, 368 + 20}, kPlay{256 + 36, 368 + 20};
 inline constexpr Rgb kFace{0xF0, 0xF0, 0xF0};

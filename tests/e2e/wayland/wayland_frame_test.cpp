@@ -17,7 +17,8 @@ namespace veskaro::e2e {
 namespace {
 
 // The content, as the window lays it out; the bar stands above it.
-constexpr int kContentWidth = 496, kContentHeight = 416;
+constexpr int kContentWidth = layout::kUnframedWidth,
+              kContentHeight = layout::kUnframedHeight;
 constexpr Rect kCanvas{24, 24, 448, 336};
 constexpr Point kPlay{256 + 36, 368 + 20}, kPlayFocusMark{256 + 3, 368 + 3};
 constexpr int kBar = 24;

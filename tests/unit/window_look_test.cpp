@@ -1,0 +1,50 @@
+// The size and look that the drawing backends derive from the declared
+// window, and the copies of them kept where X's headers rule out the
+// program's.
+#include "ui/window_look.h"
+
+#include <gtest/gtest.h>
+
+#include "bench/program/floor_look.h"
+#include "tests/support/layout.h"
+
+namespace veskaro {
+namespace {
+
+// The declared outer size less the assumed frame, but never less than the
+// visible controls span (472 × 408).
+TEST(WindowLookTest, ClientSizeLeavesTheFrameButKeepsTheControls) {
+  struct Case {
+    const char* name;
+    std::int32_t outerWidth, outerHeight;
+    Extent client;
+  };
+  const Case cases[] = {
+      {"as declared", 502, 441, {496, 416}},
+      {"the controls and the frame exactly", 478, 433, {472, 408}},
+      {"narrower than the controls", 400, 441, {472, 416}},
+      {"shorter than the controls", 502, 300, {496, 408}},
+      {"no size at all", 0, 0, {472, 408}},
+  };
+  for (const Case& c : cases) {
+    WindowDescription d = kWindowDescription;
+    d.window.width = c.outerWidth;
+    d.window.height = c.outerHeight;
+    const Extent client = ClientSize(d);
+    EXPECT_EQ(client.width, c.client.width) << c.name;
+    EXPECT_EQ(client.height, c.client.height) << c.name;
+  }
+}
+
+TEST(WindowLookTest, CopiesMatchTheProgramsOwn) {
+  const Extent client = ClientSize(kWindowDescription);
+  EXPECT_EQ(e2e::layout::kUnframedWidth, client.width);
+  EXPECT_EQ(e2e::layout::kUnframedHeight, client.height);
+  EXPECT_EQ(bench::kFloorWidth, client.width);
+  EXPECT_EQ(bench::kFloorHeight, client.height);
+  EXPECT_EQ(bench::kFloorCaptions, AllCaptions(kWindowDescription));
+  EXPECT_EQ(bench::kFloorTextPixels, kTextPixels);
+}
+
+}  // namespace
+}  // namespace veskaro
