@@ -151,15 +151,6 @@ TEST_P(CursorChoiceTest, TheEnvironmentWinsWhereItSaysSomething) {
 INSTANTIATE_TEST_SUITE_P(Choices, CursorChoiceTest, ::testing::ValuesIn(kCursorCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(WithTextTest, TheTextFactorMultipliesTheOutputsScaleWithinTheRules) {
-  EXPECT_EQ(WithText(Scale{}, Scale{}), Scale{});
-  EXPECT_EQ(WithText(Scale::FromDpi(192), TextOf(1.5)), Scale::FromDpi(288));
-  EXPECT_EQ(WithText(TextOf(1.25), TextOf(1.25)).dpi1024(), kUnit * 25 / 16);
-  EXPECT_EQ(WithText(Scale::FromDpi(960), TextOf(1.5)), Scale::FromDpi(960))
-      << "above ten times the base";
-  EXPECT_EQ(WithText(Scale::FromDpi(96), TextOf(0.5)), Scale::FromDpi(48));
-}
-
 // --- the conversation ---------------------------------------------------------
 
 // What the client sent since last asked: the members it called.

@@ -81,11 +81,4 @@ CursorChoice ChooseCursor(const char* envTheme, const char* envSize,
   return choice;
 }
 
-Scale WithText(const Scale& output, const Scale& text) {
-  const std::int64_t unit = Scale::kBaseDpi * 1024;
-  const std::int64_t product = (output.dpi1024() * text.dpi1024() + unit / 2) / unit;
-  return Scale::FromDpi1024(
-      std::min(std::max<std::int64_t>(product, 1), Scale::kMaxDpi * 1024));
-}
-
 }  // namespace veskaro::portal

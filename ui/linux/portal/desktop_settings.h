@@ -46,8 +46,4 @@ struct CursorChoice {
 CursorChoice ChooseCursor(const char* envTheme, const char* envSize,
                           const PortalValues& portal);
 
-// The window's scale: the output's times the text factor, at most what the
-// scale rules allow.
-Scale WithText(const Scale& output, const Scale& text);
-
 }  // namespace veskaro::portal

@@ -57,7 +57,11 @@ std::unique_ptr<SettingsReader> SettingsReader::Start(std::string_view address) 
     close(fd);
     return nullptr;
   }
-  return std::unique_ptr<SettingsReader>(new SettingsReader(fd, !connected));
+  std::unique_ptr<SettingsReader> reader(new SettingsReader(fd, !connected));
+  // The first words go at once, so that the answer comes while the program
+  // starts.
+  if (connected) reader->Handle(POLLOUT);
+  return reader;
 }
 
 std::unique_ptr<SettingsReader> SettingsReader::StartForSession() {
