@@ -139,6 +139,8 @@ void Frame::PointerEntered() {
 }
 
 void Frame::PointerAt(wl_fixed_t x, wl_fixed_t y) {
+  surfaceX_ = x;
+  surfaceY_ = y;
   x_ = DevicePixelOf(x, DeviceScale());
   y_ = DevicePixelOf(y, DeviceScale());
   Apply(bar_.OnPointerAt(x_, y_));
@@ -149,7 +151,14 @@ void Frame::PointerLeft() {
   Apply(bar_.OnPointerLeft());
 }
 
+// The menu opens where the press was, in the window's surface, which the
+// bar stands above.
 void Frame::PointerButton(std::uint32_t button, bool pressed, std::uint32_t) {
+  if (button == BTN_RIGHT && pressed &&
+      bar_.PartAt(x_, y_) == drawn::TitleBar::Part::Caption) {
+    window_.ShowMenu(seat_, wl_fixed_to_int(surfaceX_),
+                     wl_fixed_to_int(surfaceY_) - height());
+  }
   if (button != BTN_LEFT) return;
   Apply(pressed ? bar_.OnPress(x_, y_) : bar_.OnRelease(x_, y_));
 }

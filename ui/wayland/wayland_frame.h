@@ -20,8 +20,9 @@ namespace veskaro::wayland {
 // subsurface just above the content, so that the content's surface keeps
 // its coordinates, drawn at the window's scales as the content is (through
 // a viewport at a fractional one). It takes the pointer while the pointer is over it:
-// a press on the caption lets the compositor move the window, a click on
-// the close box closes it.
+// a press on the caption lets the compositor move the window, a right
+// press there opens the compositor's window menu, a click on the close box
+// closes it.
 class Frame final : public InputSink {
  public:
   // The bar's height in logical pixels.
@@ -80,8 +81,10 @@ class Frame final : public InputSink {
   double textPixels_ = 0;
   std::array<std::unique_ptr<ShmBuffer>, 2> buffers_;
   bool dirty_ = true;  // the picture shown lags the bar
-  // The pointer in the bar's device pixels, while it is over it.
+  // The pointer in the bar's device pixels, while it is over it, and in
+  // its surface's.
   int x_ = -1, y_ = -1;
+  wl_fixed_t surfaceX_ = 0, surfaceY_ = 0;
   wp_viewporter* viewporter_;
   Owned<wl_surface> surface_;
   Owned<wl_subsurface> subsurface_;

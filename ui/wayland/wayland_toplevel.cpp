@@ -154,6 +154,10 @@ void Toplevel::Move(const Seat& seat) noexcept {
   xdg_toplevel_move(toplevel_.get(), seat.seat(), seat.lastPress());
 }
 
+void Toplevel::ShowMenu(const Seat& seat, int x, int y) noexcept {
+  xdg_toplevel_show_window_menu(toplevel_.get(), seat.seat(), seat.lastPress(), x, y);
+}
+
 Rect Toplevel::Wanted() const noexcept {
   const int ceiling = CeilingScale(scales_.output);
   const Rect declared = Declared();

@@ -78,6 +78,9 @@ class Toplevel {
   void SetFrameTop(int height);
   // Lets the compositor move the window, from the seat's last press.
   void Move(const Seat& seat) noexcept;
+  // Asks the compositor for its window menu at (x, y) of the surface, from
+  // the seat's last press.
+  void ShowMenu(const Seat& seat, int x, int y) noexcept;
 
  private:
   explicit Toplevel(const Outputs& outputs) : outputs_(outputs) {}

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "tests/e2e/wayland/mutter_session.h"
 #include "tests/support/layout.h"
@@ -101,10 +104,12 @@ class MutterFrameTest : public ::testing::Test {
  protected:
   explicit MutterFrameTest(int scale = 1) : mutter_(scale) {}
 
-  // The program's window, mapped and shown whole.
-  void Start() {
+  // The program's window, mapped and shown whole; `extra` adds to its
+  // environment.
+  void Start(const Environment& extra = {}) {
     Environment e = mutter_.ClientEnvironment();
     e["VESKARO_BACKEND"] = "wayland";
+    for (const auto& [name, value] : extra) e[name] = value;
     program_ = std::make_unique<ProgramProcess>(VESKARO_E2E_PROGRAM, kNoX, e);
     ASSERT_TRUE(WaitUntil([&] {
       const auto found = FindContent(mutter_.Capture(), mutter_.scale());
@@ -216,6 +221,72 @@ TEST_F(MutterFrameTest, TheCloseBoxLightsUnderThePointerAndClosesWithZero) {
   input().Press();
   input().Release();
   ExpectClosedWithZero();
+}
+
+// The last request of `member` in a protocol log (WAYLAND_DEBUG), with its
+// numbers, and the serial of the last pointer button press before it.
+struct Logged {
+  std::vector<long> numbers;
+  long pressSerial = -1;
+};
+std::optional<Logged> LastRequest(const std::string& log, const std::string& member) {
+  const std::size_t at = log.rfind("." + member + "(");
+  if (at == std::string::npos) return std::nullopt;
+  Logged logged;
+  std::istringstream args(
+      log.substr(at + member.size() + 2, log.find(')', at) - at - member.size() - 2));
+  std::string arg;
+  while (std::getline(args, arg, ',')) {
+    if (arg.find('@') == std::string::npos) logged.numbers.push_back(std::stol(arg));
+  }
+  // wl_pointer.button(serial, time, button, state), pressed: state 1.
+  std::size_t press = log.rfind("wl_pointer@", at);
+  while (press != std::string::npos) {
+    const std::size_t open = log.find(".button(", press);
+    const std::size_t end = log.find('\n', press);
+    if (open != std::string::npos && open < end && log.substr(end - 3, 3) == " 1)") {
+      logged.pressSerial = std::stol(log.substr(open + 8));
+      break;
+    }
+    press = press == 0 ? std::string::npos : log.rfind("wl_pointer@", press - 1);
+  }
+  return logged;
+}
+
+// A right press on the bar's caption asks mutter for its window menu, with
+// that press's serial, where the press was in the window's surface (the
+// bar stands above its top); on the content it asks for nothing. Bare
+// mutter draws no menu: the protocol log tells.
+TEST_F(MutterFrameTest, ARightPressOnTheBarAsksForTheWindowMenuThere) {
+  Start({{"WAYLAND_DEBUG", "client"}});
+  input().MoveTo({BarOnScreen().x + 100, BarOnScreen().y + 10});
+  input().Press(Button3);
+  input().Release(Button3);
+  std::optional<Logged> menu;
+  ASSERT_TRUE(WaitUntil([&] {
+    menu = LastRequest(program_->Errors(), "show_window_menu");
+    return menu.has_value();
+  })) << "no window menu asked for";
+  ASSERT_EQ(menu->numbers.size(), 3u);
+  EXPECT_EQ(menu->numbers[0], menu->pressSerial) << "not the press's serial";
+  EXPECT_EQ(menu->numbers[1], 100);
+  EXPECT_EQ(menu->numbers[2], 10 - kBar);
+  // On the content: the canvas's right press, and no second menu. A Tab
+  // after it proves it was handled.
+  const std::size_t asked = program_->Errors().find("show_window_menu");
+  input().MoveTo(content_ + Point{kCanvas.x + 50, kCanvas.y + 50});
+  input().Press(Button3);
+  input().Release(Button3);
+  input().Tap(XK_Tab);
+  ASSERT_TRUE(WaitUntil(
+      [&] { return mutter_.Capture().At(content_ + kPlayFocusMark) == kBlack; }));
+  EXPECT_EQ(program_->Errors().find("show_window_menu", asked + 1), std::string::npos);
+  input().Tap(XK_Escape);
+  EXPECT_EQ(program_->WaitForExit(), 0);
+  // Nothing but the protocol log on the error output.
+  std::istringstream lines(program_->Errors());
+  for (std::string line; std::getline(lines, line);)
+    EXPECT_EQ(line.substr(0, 1), "[") << line;
 }
 
 // A frame that moved the content's input would put the stroke off by the
