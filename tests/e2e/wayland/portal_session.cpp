@@ -122,6 +122,8 @@ void PortalSession::Set(const std::string& key, const std::string& value) const 
   }
 }
 
+std::string PortalSession::BusLog() const { return FileText(folder_.path() / "bus.log"); }
+
 void PortalSession::Stop() { kill(portal_->pid(), SIGSTOP); }
 void PortalSession::Resume() { kill(portal_->pid(), SIGCONT); }
 void PortalSession::Kill() {

@@ -29,6 +29,8 @@ class PortalSession {
   Environment ClientEnvironment() const {
     return {{"DBUS_SESSION_BUS_ADDRESS", address_}};
   }
+  // What the bus daemon said, such as each service it started on demand.
+  std::string BusLog() const;
   // Whether a process owns the portal's name on the bus now.
   bool PortalOwned() const { return Owned("org.freedesktop.portal.Desktop"); }
   // Sets a key of org.gnome.desktop.interface as gsettings does, e.g.

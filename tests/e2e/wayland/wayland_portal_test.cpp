@@ -307,6 +307,8 @@ TEST_F(WaylandPortalTest, WithoutAPortalTheDefaultsAndNothingStarted) {
   ASSERT_TRUE(band) << "the stroke never showed";
   EXPECT_EQ(band->length, 4);
   EXPECT_FALSE(desktop.PortalOwned()) << "the program had the bus start the portal";
+  EXPECT_EQ(desktop.BusLog().find("Activating service"), std::string::npos)
+      << desktop.BusLog();
   Close();
 }
 
