@@ -210,14 +210,16 @@ dbus::Bytes Changed(std::string_view name, std::string_view key, double factor) 
                    Body().String(name).String(key).VariantDouble(factor));
 }
 
-// Up to the question whether a portal is there.
+// Up to the question whether a portal is there, which goes with the
+// authentication, at once.
 SettingsClient Authenticated() {
   SettingsClient client(1000);
   const std::string hello(client.outgoing().begin(), client.outgoing().end());
-  EXPECT_EQ(hello, std::string(1, '\0') + "AUTH EXTERNAL 31303030\r\n");
-  client.outgoing().clear();
-  Feed(client, "OK 0123456789abcdef\r\n");
+  EXPECT_EQ(hello.substr(0, 32),
+            std::string(1, '\0') + "AUTH EXTERNAL 31303030\r\nBEGIN\r\n");
   EXPECT_EQ(Sent(client), (std::vector<std::string>{"Hello", "NameHasOwner"}));
+  Feed(client, "OK 0123456789abcdef\r\n");
+  EXPECT_EQ(Sent(client), std::vector<std::string>{});
   EXPECT_FALSE(client.settled());
   return client;
 }
@@ -361,7 +363,11 @@ INSTANTIATE_TEST_SUITE_P(Faults, SettingsClientFaultTest,
 TEST(SettingsClientTest, ARefusedAuthenticationEndsIt) {
   SettingsClient client(1000);
   client.outgoing().clear();
-  Feed(client, "REJECTED DBUS_COOKIE_SHA1\r\n");
+  // The answers to what went ahead of the refusal, were any to come.
+  dbus::Bytes refusal{'R', 'E', 'J', 'E', 'C', 'T', 'E', 'D', '\r', '\n'};
+  const dbus::Bytes owner = Owner(true);
+  refusal.insert(refusal.end(), owner.begin(), owner.end());
+  Feed(client, refusal);
   EXPECT_TRUE(client.settled());
   EXPECT_TRUE(client.finished());
   EXPECT_TRUE(client.outgoing().empty()) << "nothing more is sent";

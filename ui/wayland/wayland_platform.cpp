@@ -43,6 +43,9 @@ class WaylandPlatform final : public Platform, public EventSink {
     // The window is laid out at the desktop's text size from the start
     // where its settings come soon enough; a later answer lays it out again.
     constexpr std::int64_t kSettingsPatience = 100'000'000;
+    // Fontconfig's configuration, which the window's text needs whatever
+    // its size, loads while the portal answers.
+    if (desktop_) FcInit();
     if (desktop_) desktop_->WaitUntilSettled(started_ + kSettingsPatience);
     form_ = Form::Create(*connection_, events, TextScale());
     if (desktop_) desktop_->TakeChanged();
@@ -205,6 +208,9 @@ PlatformStart StartPlatform() {
   std::string failure;
   auto connection = Connection::Open(failure);
   if (!connection) return {nullptr, failure};
+  // The bus has answered by now whether a portal is there: the portal is
+  // asked while the window is made.
+  if (desktop) desktop->TakeWaiting();
   return {std::make_unique<WaylandPlatform>(std::move(connection), std::move(desktop),
                                             started),
           {}};

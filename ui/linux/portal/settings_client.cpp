@@ -55,9 +55,15 @@ PortalValues ValuesOf(const dbus::Message& m) {
 
 }  // namespace
 
+// The whole first question goes at once, before the server has accepted
+// the authentication, so that it costs one round trip: a refusal closes
+// the connection, and what followed is never read.
 SettingsClient::SettingsClient(unsigned uid) {
-  const std::string hello = std::string(1, '\0') + "AUTH EXTERNAL " + Hex(uid) + "\r\n";
+  const std::string hello =
+      std::string(1, '\0') + "AUTH EXTERNAL " + Hex(uid) + "\r\nBEGIN\r\n";
   out_.assign(hello.begin(), hello.end());
+  Send({kBus, kBusPath, kBus, "Hello", {}}, kHello);
+  Send({kBus, kBusPath, kBus, "NameHasOwner", {{{kPortal}}}}, kNameHasOwner);
 }
 
 void SettingsClient::Received(const std::uint8_t* data, std::size_t size) {
@@ -89,10 +95,6 @@ void SettingsClient::OnAuthentication() {
   const bool ok = in_.size() >= 3 && in_[0] == 'O' && in_[1] == 'K' && in_[2] == ' ';
   in_.erase(in_.begin(), end + 1);
   if (!ok) return Closed();
-  static constexpr std::string_view kBegin = "BEGIN\r\n";
-  out_.insert(out_.end(), kBegin.begin(), kBegin.end());
-  Send({kBus, kBusPath, kBus, "Hello", {}}, kHello);
-  Send({kBus, kBusPath, kBus, "NameHasOwner", {{{kPortal}}}}, kNameHasOwner);
   stage_ = Stage::AskingOwner;
 }
 

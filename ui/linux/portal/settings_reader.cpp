@@ -97,13 +97,13 @@ void SettingsReader::AfterWait(std::span<const pollfd> fds) {
 
 void SettingsReader::WaitUntilSettled(std::int64_t deadlineNs) {
   while (fd_ >= 0 && !client_.settled()) {
-    const std::int64_t left = deadlineNs - MonotonicNow();
-    if (left <= 0) return;
+    const std::int64_t left = std::max<std::int64_t>(deadlineNs - MonotonicNow(), 0);
     pollfd p{fd_, Events(), 0};
     const int ms = static_cast<int>((left + 999'999) / 1'000'000);
     const int ready = poll(&p, 1, ms);
     if (ready < 0 && errno != EINTR) return Close();
     if (ready > 0) Handle(p.revents);
+    if (ready == 0 || left == 0) return;
   }
 }
 

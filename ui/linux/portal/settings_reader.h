@@ -29,6 +29,8 @@ class SettingsReader {
   // Until the first answer has come, the connection has gone, or
   // `deadlineNs` on the monotonic clock has passed.
   void WaitUntilSettled(std::int64_t deadlineNs);
+  // What the socket has and takes now, without waiting.
+  void TakeWaiting() { WaitUntilSettled(0); }
   // Its descriptor for a loop's wait, while it has one.
   void AddWait(std::vector<pollfd>& fds) const;
   // After the wait: reads and writes what the descriptor is ready for.
