@@ -360,6 +360,33 @@ INSTANTIATE_TEST_SUITE_P(Faults, SettingsClientFaultTest,
                          ::testing::ValuesIn(FaultCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Any one byte of the answer spoiled, whatever it makes of it: no read
+// beyond what arrived (the sanitizers watch), and only usable values.
+TEST(SettingsClientTest, ASpoiledByteAnywhereLeavesOnlyUsableValues) {
+  const dbus::Bytes answer = Reply(kReadAll, "a{sa{sv}}", Settings(kGnomeLarge));
+  for (std::size_t at = 0; at < answer.size(); ++at) {
+    for (const std::uint8_t spoiled :
+         {std::uint8_t{0x00}, std::uint8_t{0x7F}, std::uint8_t{0xFF}}) {
+      SettingsClient client = Reading();
+      dbus::Bytes bytes = answer;
+      bytes[at] = spoiled;
+      Feed(client, bytes);
+      const PortalValues& v = client.values();
+      if (v.textScale) {
+        EXPECT_GE(v.textScale->dpi1024(), kUnit / 2) << at;
+        EXPECT_LE(v.textScale->dpi1024(), 10 * kUnit) << at;
+      }
+      if (v.cursorSize) {
+        EXPECT_TRUE(*v.cursorSize >= 1 && *v.cursorSize <= 256) << at;
+      }
+      if (v.cursorTheme) {
+        EXPECT_FALSE(v.cursorTheme->empty()) << at;
+        EXPECT_EQ(v.cursorTheme->find('/'), std::string::npos) << at;
+      }
+    }
+  }
+}
+
 TEST(SettingsClientTest, ARefusedAuthenticationEndsIt) {
   SettingsClient client(1000);
   client.outgoing().clear();
