@@ -119,16 +119,17 @@ TEST_F(WaylandPortalTest, TheTextFactorScalesTheWholeWindowAndThePen) {
   const std::optional<Band> band = ShownBand(large, 100);
   ASSERT_TRUE(band) << "the stroke never showed";
   EXPECT_EQ(band->length, 6) << "the pen is not 4 logical pixels at 1.5";
-  // A zigzag of many pieces, so that the replay lasts long enough to see.
+  // Many short strokes, each at least two pieces whatever moves the program
+  // merges, so that the replay lasts long enough to be seen.
   VirtualPointer& p = sway_.pointer();
-  const Point start = large.InCanvas(20, 150);
-  p.MoveTo(start.x, start.y);
-  p.Press();
-  for (int i = 1; i <= 60; ++i) {
-    const Point to = large.InCanvas(20 + i * 6, 150 + (i % 2) * 150);
+  for (int i = 0; i < 40; ++i) {
+    const Point from = large.InCanvas(20 + i * 10, 150),
+                to = large.InCanvas(25 + i * 10, 250);
+    p.MoveTo(from.x, from.y);
+    p.Press();
     p.MoveTo(to.x, to.y);
+    p.Release();
   }
-  p.Release();
   const Rect canvas = large.Canvas();
   const auto capture = [&] { return sway_.Capture(canvas); };
   Sync(large);
