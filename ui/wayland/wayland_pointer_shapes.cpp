@@ -77,9 +77,11 @@ void PointerShapes::SetCursor(const portal::CursorChoice& cursor) {
   Remake();
 }
 
+// The pictures are made when next shown: the scales and the desktop's
+// pointer settle in turn at start, and the window's first frame need not
+// wait for any of them.
 void PointerShapes::Remake() {
-  hand_ = MakeHand();
-  arrow_ = MakeArrow();
+  stale_ = true;
   shown_.reset();
 }
 
@@ -129,6 +131,11 @@ PointerShapes::Picture PointerShapes::MakeArrow() const {
 // Without both pictures the compositor's own pointer stays throughout, so
 // that the hand never stays where the arrow should be.
 void PointerShapes::Show(Seat& seat, PointerShape shape) {
+  if (stale_) {
+    hand_ = MakeHand();
+    arrow_ = MakeArrow();
+    stale_ = false;
+  }
   if (shown_ == shape || !hand_.surface || !arrow_.surface) return;
   const Picture& p = shape == PointerShape::PointingHand ? hand_ : arrow_;
   if (seat.SetCursor(p.surface.get(), p.hotX, p.hotY)) shown_ = shape;

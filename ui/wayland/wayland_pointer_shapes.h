@@ -50,6 +50,7 @@ class PointerShapes {
   WindowScales scales_;
   portal::CursorChoice cursor_;
   Picture hand_, arrow_;
+  bool stale_ = true;  // the pictures are for other scales or another pointer
   std::optional<PointerShape> shown_;
 };
 
