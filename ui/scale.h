@@ -27,6 +27,15 @@ class Scale {
     return dpi > 0 && dpi <= kMaxDpi ? FromDpi1024(dpi * 1024) : Scale{};
   }
 
+  // Both scales at once, as the output's scale and the desktop's text
+  // factor make the window's; at most the largest scale.
+  static constexpr Scale Product(const Scale& a, const Scale& b) {
+    const std::int64_t product = (a.dpi1024_ * b.dpi1024_ + kUnit / 2) / kUnit;
+    return FromDpi1024(product < 1                ? 1
+                       : product > kMaxDpi * 1024 ? kMaxDpi * 1024
+                                                  : product);
+  }
+
   constexpr std::int64_t dpi1024() const { return dpi1024_; }
   constexpr bool IsBase() const { return dpi1024_ == kBaseDpi * 1024; }
   constexpr double factor() const {

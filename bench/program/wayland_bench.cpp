@@ -27,6 +27,7 @@
 #include "sway_replay.h"
 #include "sway_screen_copy.h"
 #include "table.h"
+#include "tests/e2e/wayland/portal_session.h"
 #include "tests/e2e/wayland/sway_session.h"
 
 namespace veskaro::bench {
@@ -66,11 +67,18 @@ int Runs() {
 struct Session {
   e2e::SwaySession sway;
   SwayWindowEvents events{sway.ipcSocket()};
+  // The desktop's settings portal, while one is there.
+  std::unique_ptr<e2e::PortalSession> portal;
 
+  // No session bus but the portal's: without it, nothing to ask.
   e2e::Environment Environment() const {
     e2e::Environment e = sway.ClientEnvironment();
     e["VESKARO_BACKEND"] = "wayland";
     e["DISPLAY"] = std::nullopt;
+    e["DBUS_SESSION_BUS_ADDRESS"] = std::nullopt;
+    if (portal) {
+      for (const auto& [name, value] : portal->ClientEnvironment()) e[name] = value;
+    }
     return e;
   }
 };
@@ -118,6 +126,20 @@ void StartUpRows(Session& s, const Command& program, const Command& floor) {
            Fixed(f, 1, "ms"), Fixed(m / f, 2, "x"), "<= 1.2 x floor", m <= 1.2 * f);
   PrintRow("  the same, against the fixed goal", Fixed(m, 1, "ms"), "-", "-", "< 50 ms",
            m < 50);
+  // The same with a settings portal on the session bus, asked before the
+  // first frame; the floor asks nothing.
+  s.portal = std::make_unique<e2e::PortalSession>(s.sway.ClientEnvironment(),
+                                                  "text-scaling-factor=1.0");
+  StartUp(s, program);
+  std::vector<double> withPortal, portalFloors;
+  for (int i = 0; i < Runs(); ++i) {
+    withPortal.push_back(StartUp(s, program));
+    portalFloors.push_back(StartUp(s, floor));
+  }
+  s.portal.reset();
+  const double p = Median(withPortal), pf = Median(portalFloors);
+  PrintRow("  the same, with a settings portal", Fixed(p, 1, "ms"), Fixed(pf, 1, "ms"),
+           Fixed(p / pf, 2, "x"), "<= 1.2 x floor", p <= 1.2 * pf);
 }
 
 struct Resident {

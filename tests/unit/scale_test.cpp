@@ -25,6 +25,17 @@ TEST(ScaleTest, UnusableSettingsMeanTheBaseScale) {
   EXPECT_EQ(Scale::FromDpi(192).factor(), 2.0);
 }
 
+TEST(ScaleTest, AProductOfScalesStaysWithinTheRules) {
+  const auto dpi = [](double factor) {
+    return Scale::FromDpi1024(static_cast<std::int64_t>(factor * 96 * 1024));
+  };
+  EXPECT_EQ(Scale::Product(Scale{}, Scale{}), Scale{});
+  EXPECT_EQ(Scale::Product(dpi(2), dpi(1.5)), dpi(3));
+  EXPECT_EQ(Scale::Product(dpi(1.25), dpi(1.25)), dpi(1.5625));
+  EXPECT_EQ(Scale::Product(dpi(0.5), dpi(1)), dpi(0.5));
+  EXPECT_EQ(Scale::Product(dpi(10), dpi(1.5)), dpi(10)) << "above ten times the base";
+}
+
 struct RoundCase {
   std::int64_t dpi;
   std::int32_t logical, device;

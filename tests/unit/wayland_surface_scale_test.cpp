@@ -81,5 +81,32 @@ TEST(WaylandSurfaceScaleTest, FractionalPositionsFallInTheirPixelsDeviceSpan) {
   EXPECT_EQ(PixelOf(-128), -1);
 }
 
+// With a text factor the surface is larger than the program's logical
+// size: a surface position is the program's pixel whose span at the
+// window's whole scale holds the device pixel under it, so that the pen
+// draws where the pointer is.
+TEST(WaylandSurfaceScaleTest, AtATextFactorPositionsShrinkToTheProgramsPixels) {
+  const auto factor = [](double f) {
+    return Scale::FromDpi1024(static_cast<std::int64_t>(f * 96 * 1024));
+  };
+  for (const double text : {1.0, 1.25, 1.5, 2.0}) {
+    for (const int output : {1, 2}) {
+      const WindowScales scales{Scale::FromDpi(96 * output), factor(text)};
+      for (std::int32_t fixed = 0; fixed < 100 * 256; fixed += 7) {
+        const std::int32_t pixel = PixelOf(fixed, scales.text);
+        ASSERT_EQ(pixel, static_cast<std::int32_t>(std::floor(fixed / 256.0 / text)))
+            << text << " at " << fixed;
+        const std::int32_t device = DevicePixelOf(fixed, scales.output);
+        ASSERT_EQ(device, fixed * output / 256);
+        ASSERT_LE(scales.total().ToDevice(pixel), device + 1) << text << " at " << fixed;
+        ASSERT_GE(scales.total().ToDevice(pixel + 1), device) << text << " at " << fixed;
+      }
+    }
+  }
+  EXPECT_EQ(PixelOf(-1, factor(1.5)), -1);
+  EXPECT_EQ(PixelOf(150 * 256, factor(1.5)), 100);
+  EXPECT_EQ(DevicePixelOf(10 * 256 + 128, *FractionalScale(180)), 15);
+}
+
 }  // namespace
 }  // namespace veskaro::wayland

@@ -61,7 +61,7 @@ class BoxWindow final : public InputSink, public EventSink {
     window_->Changed(whole);
     ok_.ShowFocus(true);
     PaintOk();
-    shapes_.SetScale(scale_);
+    shapes_.SetScales({Scale::FromDpi(Scale::kBaseDpi * scale_), Scale{}});
     seat_.Attach(window_->surface(), this);
     window_->OnFrameWanted([this](bool wanted) { ShowFrame(wanted); });
     window_->Map();
@@ -121,8 +121,10 @@ class BoxWindow final : public InputSink, public EventSink {
   void ShowFrame(bool wanted) {
     frame_.reset();
     if (wanted) {
-      frame_ = Frame::Create(connection_, *window_, shapes_, box_.layout().width / scale_,
-                             caption_, scale_, [this] { box_.OnCloseRequest(); });
+      frame_ =
+          Frame::Create(connection_, *window_, shapes_, box_.layout().width / scale_,
+                        caption_, {Scale::FromDpi(Scale::kBaseDpi * scale_), Scale{}},
+                        [this] { box_.OnCloseRequest(); });
     }
     if (frame_) frame_->SetActive(active_);
     window_->SetFrameTop(frame_ ? Frame::kHeight : 0);
@@ -176,7 +178,7 @@ void RunFatalBox(const Connection& connection, Toplevel* parent, std::string_vie
   drawn::FatalBox box = LaidOut(font.get(), pixels, scale, text);
   const Rect size{0, 0, box.layout().width / scale, box.layout().height / scale};
   auto window = Toplevel::Create(connection, size, caption, kAppId,
-                                 Scale::FromDpi(Scale::kBaseDpi * scale));
+                                 {Scale::FromDpi(Scale::kBaseDpi * scale), Scale{}});
   if (!window) return;
   if (parent != nullptr) window->SetParent(*parent);
   BoxWindow boxWindow(connection, std::move(window), scale, caption, std::move(box),

@@ -24,14 +24,15 @@ bool Contains(const Rect& r, Point p) {
 
 }  // namespace
 
-std::unique_ptr<Form> Form::Create(const Connection& connection,
-                                   EventDispatcher& events) {
+std::unique_ptr<Form> Form::Create(const Connection& connection, EventDispatcher& events,
+                                   const Scale& text) {
   // The client area of the same window on X11.
   constexpr Extent client = ClientSize(kWindowDescription);
   const Rect size{0, 0, client.width, client.height};
-  // At scale 1 until the outputs it shows on say otherwise.
+  // At the output's scale 1 until the outputs it shows on say otherwise.
+  const WindowScales scales{Scale{}, text};
   auto window =
-      Toplevel::Create(connection, size, kWindowDescription.window.title, kAppId);
+      Toplevel::Create(connection, size, kWindowDescription.window.title, kAppId, scales);
   if (!window) return nullptr;
   // The first frame waits for the configure that answers the first commit:
   // asked for now, it comes while the captions' font opens and the controls
@@ -40,20 +41,26 @@ std::unique_ptr<Form> Form::Create(const Connection& connection,
     window->Map();
     wl_display_flush(connection.display());
   }
-  return std::unique_ptr<Form>(new Form(connection, events, size, std::move(window)));
+  return std::unique_ptr<Form>(
+      new Form(connection, events, size, scales, std::move(window)));
 }
 
 Form::Form(const Connection& connection, EventDispatcher& events, const Rect& size,
-           std::unique_ptr<Toplevel> window)
+           const WindowScales& scales, std::unique_ptr<Toplevel> window)
     : connection_(connection),
       events_(events),
       size_(size),
+      scale_(scales.total()),
+      tried_(scales),
+      text_(scales.text),
       window_(std::move(window)),
       seat_(connection.input()),
       shapes_(connection),
       focus_(description_) {
-  Painter(window_->scene(), size_, nullptr, 0).FillRect(drawn::shade::kFace, size_);
-  window_->Changed(size_);
+  shapes_.SetScales(scales);
+  const Rect scene = scale_.ToDevice(size_);
+  Painter(window_->scene(), scene, nullptr, 0).FillRect(drawn::shade::kFace, scene);
+  window_->Changed(scene);
   LayOut();
   canvas_->Clear();
   seat_.Attach(window_->surface(), this);
@@ -66,11 +73,10 @@ void Form::ShowFrame(bool wanted) {
   frame_.reset();
   if (wanted) {
     frame_ = Frame::Create(connection_, *window_, shapes_, size_.width,
-                           description_.window.title, CeilingScale(scale_),
-                           [this] { RequestClose(); });
+                           description_.window.title, tried_, [this] { RequestClose(); });
   }
   if (frame_) frame_->SetActive(active_);
-  window_->SetFrameTop(frame_ ? Frame::kHeight : 0);
+  window_->SetFrameTop(frame_ ? frame_->height() : 0);
 }
 
 void Form::LayOut() {
@@ -97,20 +103,31 @@ void Form::LayOut() {
 
 // A failed attempt is not repeated at every frame: the window stays as it
 // was until the outputs want yet another scale.
-void Form::Rescale(const Scale& scale) {
-  tried_ = scale;
-  if (!window_->Rescale(scale.ToDevice(size_), scale)) return;
-  scale_ = scale;
-  shapes_.SetScale(CeilingScale(scale));
-  // The bar has no viewport: at a fractional scale the compositor shrinks
-  // the next integer scale's picture, as it does the pointer's.
-  if (frame_) frame_->SetScale(CeilingScale(scale));
+void Form::Rescale(const WindowScales& scales) {
+  tried_ = scales;
+  if (!window_->Rescale(scales.total().ToDevice(size_), scales)) return;
+  scale_ = scales.total();
+  shapes_.SetScales(scales);
+  ShowPointerAgain();
+  if (frame_) {
+    frame_->SetScales(scales);
+    window_->SetFrameTop(frame_->height());
+  }
   LayOut();
+}
+
+void Form::SetCursor(const portal::CursorChoice& cursor) {
+  shapes_.SetCursor(cursor);
+  ShowPointerAgain();
+}
+
+void Form::ShowPointerAgain() {
+  if (pointer_ && !HeldButton()) shapes_.Show(seat_, ShapeAtPointer());
 }
 
 void Form::Present() {
   if (window_->closeRequested() && !closed_) RequestClose();
-  const Scale wanted = window_->WantedScale();
+  const WindowScales wanted{window_->WantedScale(), text_};
   if (wanted != tried_) Rescale(wanted);
   window_->Present();
   if (frame_) frame_->Present();
@@ -186,7 +203,7 @@ void Form::Repaint(const ButtonSlot& slot) {
 // grab, positions beyond its area still arrive, and are dropped. A pressed
 // button holds it, with its picture, and the canvas then gets nothing.
 void Form::PointerAt(wl_fixed_t x, wl_fixed_t y) {
-  pointer_ = Point{PixelOf(x), PixelOf(y)};
+  pointer_ = Point{PixelOf(x, text_), PixelOf(y, text_)};
   if (ButtonSlot* held = HeldButton()) {
     const bool inside = Contains(held->area, *pointer_);
     if (inside != held->pointerInside) {

@@ -28,17 +28,24 @@ namespace veskaro::wayland {
 // the recorder. Places are device pixels here; events carry logical ones.
 class Form final : public InputSink, private KeyActionTarget {
  public:
-  // Null when the window cannot be made.
+  // Null when the window cannot be made. `text` is the desktop's text
+  // factor, as a scale.
   static std::unique_ptr<Form> Create(const Connection& connection,
-                                      EventDispatcher& events);
+                                      EventDispatcher& events,
+                                      const Scale& text = Scale{});
   ~Form();
   Form(const Form&) = delete;
   Form& operator=(const Form&) = delete;
 
   void Show() { window_->Map(); }
   // Takes the compositor's close request as the close box's, and lays the
-  // window out again first if the outputs it is on want another scale.
+  // window out again first if the outputs it is on or the desktop's text
+  // factor want another scale.
   void Present();
+  // The desktop's text factor changed: laid out again at the next frame.
+  void SetTextScale(const Scale& text) noexcept { text_ = text; }
+  // The desktop's pointer changed: shown at once.
+  void SetCursor(const portal::CursorChoice& cursor);
   Canvas& canvas() noexcept { return *canvas_; }
   Toplevel& window() noexcept { return *window_; }
   // Closed by the user: the window records are to go.
@@ -73,12 +80,12 @@ class Form final : public InputSink, private KeyActionTarget {
   };
 
   Form(const Connection& connection, EventDispatcher& events, const Rect& size,
-       std::unique_ptr<Toplevel> window);
+       const WindowScales& scales, std::unique_ptr<Toplevel> window);
   // Everything at `scale_`: the font, the canvas over the picture, the
   // buttons' places, each painted.
   void LayOut();
-  // At `scale`, keeping the drawing, stretched.
-  void Rescale(const Scale& scale);
+  // At `scales`, keeping the drawing, stretched.
+  void Rescale(const WindowScales& scales);
   ButtonSlot* ButtonAt(Point at) noexcept;
   ButtonSlot* HeldButton() noexcept;
   ButtonSlot* Focused() noexcept;
@@ -101,12 +108,15 @@ class Form final : public InputSink, private KeyActionTarget {
   void Click(ControlId button) override;
   // The window's own title bar, or none, as the compositor wants.
   void ShowFrame(bool wanted);
+  // The pointer's picture again, where it is, after the pictures changed.
+  void ShowPointerAgain();
 
   const Connection& connection_;
   EventDispatcher& events_;
-  const Rect size_;  // the client area, logical pixels
-  Scale scale_;
-  Scale tried_;  // the last scale asked for, had or not
+  const Rect size_;     // the client area, logical pixels
+  Scale scale_;         // the window's, both scales in one
+  WindowScales tried_;  // the last scales asked for, had or not
+  Scale text_;          // the desktop's text factor
   const WindowDescription& description_ = kWindowDescription;
   std::unique_ptr<Toplevel> window_;
   double textPixels_ = 0;

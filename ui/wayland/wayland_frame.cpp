@@ -2,6 +2,8 @@
 
 #include <linux/input-event-codes.h>
 
+#include <utility>
+
 #include "ui/wayland/wayland_font.h"
 #include "ui/wayland/wayland_painter.h"
 #include "ui/window_look.h"
@@ -10,20 +12,21 @@ namespace veskaro::wayland {
 
 std::unique_ptr<Frame> Frame::Create(const Connection& connection, Toplevel& window,
                                      PointerShapes& shapes, int width,
-                                     std::string_view title, int scale,
+                                     std::string_view title, const WindowScales& scales,
                                      std::function<void()> close) {
   if (connection.subcompositor() == nullptr) return nullptr;
   std::unique_ptr<Frame> f(
       new Frame(connection, window, shapes, width, title, std::move(close)));
-  if (!f->MakeBuffers(scale)) return nullptr;
+  if (!f->MakeBuffers(scales)) return nullptr;
   f->surface_.reset(wl_compositor_create_surface(connection.compositor()));
   f->subsurface_.reset(wl_subcompositor_get_subsurface(
       connection.subcompositor(), f->surface_.get(), window.surface()));
-  // Above the content's top edge; the bar's own pictures show as they
-  // come, not with the content's next frame.
-  wl_subsurface_set_position(f->subsurface_.get(), 0, -kHeight);
+  if (f->viewporter_ != nullptr)
+    f->viewport_.reset(wp_viewporter_get_viewport(f->viewporter_, f->surface_.get()));
+  // The bar's own pictures show as they come, not with the content's next
+  // frame.
   wl_subsurface_set_desync(f->subsurface_.get());
-  wl_surface_set_buffer_scale(f->surface_.get(), scale);
+  f->Place();
   f->seat_.AttachFrame(window.surface(), f->surface_.get(), f.get());
   f->Present();
   return f;
@@ -38,31 +41,55 @@ Frame::Frame(const Connection& connection, Toplevel& window, PointerShapes& shap
       width_(width),
       title_(title),
       close_(std::move(close)),
-      bar_(width, kHeight, title) {}
+      bar_(width, kHeight, title),
+      viewporter_(connection.viewporter()) {}
 
 Frame::~Frame() { seat_.DetachFrame(surface_.get()); }
 
-bool Frame::MakeBuffers(int scale) {
+// With a viewport, the output's exact scale; without, the integer at or
+// above it, which the compositor shrinks.
+Scale Frame::DeviceScale() const noexcept {
+  if (viewporter_ != nullptr) return scales_.output;
+  return Scale::FromDpi(Scale::kBaseDpi * CeilingScale(scales_.output));
+}
+
+bool Frame::MakeBuffers(const WindowScales& scales) {
+  const WindowScales old = std::exchange(scales_, scales);
+  const Rect surface = scales.text.ToDevice(Rect{0, 0, width_, kHeight});
+  const Rect device = DeviceScale().ToDevice(surface);
   std::array<std::unique_ptr<ShmBuffer>, 2> buffers;
   for (auto& buffer : buffers) {
-    buffer = ShmBuffer::Create(shm_, width_ * scale, kHeight * scale);
-    if (!buffer) return false;
+    buffer = ShmBuffer::Create(shm_, device.width, device.height);
+    if (!buffer) {
+      scales_ = old;
+      return false;
+    }
   }
   buffers_ = std::move(buffers);
-  textPixels_ = kTextPixels * scale;
+  device_ = device;
+  textPixels_ = kTextPixels * DeviceScale().factor() * scales.text.factor();
   font_ = OpenFontFor(title_, textPixels_);
   // The bar's state goes along; only its size is new.
-  drawn::TitleBar bar(width_ * scale, kHeight * scale, title_);
+  drawn::TitleBar bar(device.width, device.height, title_);
   bar.SetActive(active_);
   bar_ = bar;
-  scale_ = scale;
   dirty_ = true;
   return true;
 }
 
-void Frame::SetScale(int scale) {
-  if (scale == scale_ || !MakeBuffers(scale)) return;
-  wl_surface_set_buffer_scale(surface_.get(), scale);
+void Frame::Place() {
+  const Rect surface = scales_.text.ToDevice(Rect{0, 0, width_, kHeight});
+  // Above the content's top edge.
+  wl_subsurface_set_position(subsurface_.get(), 0, -surface.height);
+  if (viewport_)
+    wp_viewport_set_destination(viewport_.get(), surface.width, surface.height);
+  else
+    wl_surface_set_buffer_scale(surface_.get(), CeilingScale(scales_.output));
+}
+
+void Frame::SetScales(const WindowScales& scales) {
+  if (scales == scales_ || !MakeBuffers(scales)) return;
+  Place();
   Present();
 }
 
@@ -78,14 +105,14 @@ void Frame::Present() {
     if (!buffer->held()) free = buffer.get();
   }
   if (free == nullptr) return;
-  const Rect whole{0, 0, width_ * scale_, kHeight * scale_};
   {
-    Painter painter(free->surface(), whole, font_.get(), textPixels_);
+    Painter painter(free->surface(), device_, font_.get(), textPixels_);
     bar_.Paint(painter);
   }
   cairo_surface_flush(free->surface());
   wl_surface_attach(surface_.get(), free->buffer(), 0, 0);
-  wl_surface_damage(surface_.get(), 0, 0, width_, kHeight);
+  const Rect surface = scales_.text.ToDevice(Rect{0, 0, width_, kHeight});
+  wl_surface_damage(surface_.get(), 0, 0, surface.width, surface.height);
   wl_surface_commit(surface_.get());
   free->MarkHeld();
   dirty_ = false;
@@ -106,9 +133,10 @@ void Frame::PointerEntered() {
 }
 
 void Frame::PointerAt(wl_fixed_t x, wl_fixed_t y) {
-  // Integer scales: a logical position times the scale is a device one.
-  x_ = (x * scale_) >> 8;
-  y_ = (y * scale_) >> 8;
+  surfaceX_ = x;
+  surfaceY_ = y;
+  x_ = DevicePixelOf(x, DeviceScale());
+  y_ = DevicePixelOf(y, DeviceScale());
   Apply(bar_.OnPointerAt(x_, y_));
 }
 
@@ -117,7 +145,14 @@ void Frame::PointerLeft() {
   Apply(bar_.OnPointerLeft());
 }
 
+// The menu opens where the press was, in the window's surface, which the
+// bar stands above.
 void Frame::PointerButton(std::uint32_t button, bool pressed, std::uint32_t) {
+  if (button == BTN_RIGHT && pressed &&
+      bar_.PartAt(x_, y_) == drawn::TitleBar::Part::Caption) {
+    window_.ShowMenu(seat_, wl_fixed_to_int(surfaceX_),
+                     wl_fixed_to_int(surfaceY_) - height());
+  }
   if (button != BTN_LEFT) return;
   Apply(pressed ? bar_.OnPress(x_, y_) : bar_.OnRelease(x_, y_));
 }

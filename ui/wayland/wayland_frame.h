@@ -11,15 +11,18 @@
 #include "ui/wayland/wayland_pointer_shapes.h"
 #include "ui/wayland/wayland_seat.h"
 #include "ui/wayland/wayland_shm_buffer.h"
+#include "ui/wayland/wayland_surface_scale.h"
 #include "ui/wayland/wayland_toplevel.h"
 
 namespace veskaro::wayland {
 
 // The window's own frame where the compositor draws none: a title bar on a
 // subsurface just above the content, so that the content's surface keeps
-// its coordinates. It takes the pointer while the pointer is over it:
-// a press on the caption lets the compositor move the window, a click on
-// the close box closes it.
+// its coordinates, drawn at the window's scales as the content is (through
+// a viewport at a fractional one). It takes the pointer while the pointer is over it:
+// a press on the caption lets the compositor move the window, a right
+// press there opens the compositor's window menu, a click on the close box
+// closes it.
 class Frame final : public InputSink {
  public:
   // The bar's height in logical pixels.
@@ -29,14 +32,16 @@ class Frame final : public InputSink {
   // be had. `width` is the content's, in logical pixels.
   static std::unique_ptr<Frame> Create(const Connection& connection, Toplevel& window,
                                        PointerShapes& shapes, int width,
-                                       std::string_view title, int scale,
+                                       std::string_view title, const WindowScales& scales,
                                        std::function<void()> close);
   ~Frame();
   Frame(const Frame&) = delete;
   Frame& operator=(const Frame&) = delete;
 
-  // At integer buffer `scale`; kept as it was when it cannot be had.
-  void SetScale(int scale);
+  // At `scales`; kept as it was when it cannot be had.
+  void SetScales(const WindowScales& scales);
+  // Its height in the window's surface pixels, at the text factor.
+  int height() const noexcept { return scales_.text.ToDevice(kHeight); }
   void SetActive(bool active);
   // Shows the bar's last picture once the compositor lets a buffer go.
   void Present();
@@ -54,7 +59,11 @@ class Frame final : public InputSink {
  private:
   Frame(const Connection& connection, Toplevel& window, PointerShapes& shapes, int width,
         std::string_view title, std::function<void()> close);
-  bool MakeBuffers(int scale);
+  bool MakeBuffers(const WindowScales& scales);
+  // The surface's size and place for the scales made last.
+  void Place();
+  // The scale of its buffer's pixels over the surface's.
+  Scale DeviceScale() const noexcept;
   void Apply(drawn::BarChange change);
 
   wl_shm* shm_;
@@ -64,17 +73,22 @@ class Frame final : public InputSink {
   const int width_;  // logical pixels
   const std::string_view title_;
   std::function<void()> close_;
-  int scale_ = 1;
+  WindowScales scales_;
+  Rect device_{};  // the buffers' size
   bool active_ = false;
   drawn::TitleBar bar_;
   Owned<cairo_font_face_t> font_;
   double textPixels_ = 0;
   std::array<std::unique_ptr<ShmBuffer>, 2> buffers_;
   bool dirty_ = true;  // the picture shown lags the bar
-  // The pointer in the bar's device pixels, while it is over it.
+  // The pointer in the bar's device pixels, while it is over it, and in
+  // its surface's.
   int x_ = -1, y_ = -1;
+  wl_fixed_t surfaceX_ = 0, surfaceY_ = 0;
+  wp_viewporter* viewporter_;
   Owned<wl_surface> surface_;
   Owned<wl_subsurface> subsurface_;
+  Owned<wp_viewport> viewport_;
 };
 
 }  // namespace veskaro::wayland

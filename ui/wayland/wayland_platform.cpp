@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ui/linux/accessible/accessible_start.h"
+#include "ui/linux/portal/settings_reader.h"
 #include "ui/posix/posix_clock.h"
 #include "ui/posix/posix_scheduled_timer.h"
 #include "ui/timer.h"
@@ -27,15 +28,27 @@ namespace {
 // connection.
 class WaylandPlatform final : public Platform, public EventSink {
  public:
-  explicit WaylandPlatform(std::unique_ptr<Connection> connection)
-      : connection_(std::move(connection)) {}
+  WaylandPlatform(std::unique_ptr<Connection> connection,
+                  std::unique_ptr<portal::SettingsReader> desktop, std::int64_t started)
+      : connection_(std::move(connection)),
+        desktop_(std::move(desktop)),
+        started_(started) {}
   WaylandPlatform(const WaylandPlatform&) = delete;
   WaylandPlatform& operator=(const WaylandPlatform&) = delete;
   ~WaylandPlatform() override = default;
 
   bool CreateMainWindow(EventDispatcher& events) override {
     events_ = &events;
-    form_ = Form::Create(*connection_, events);
+    // The window is laid out at the desktop's text size from the start
+    // where its settings come soon enough; a later answer lays it out again.
+    constexpr std::int64_t kSettingsPatience = 100'000'000;
+    // Fontconfig's configuration, which the window's text needs whatever
+    // its size, loads while the portal answers.
+    if (desktop_) FcInit();
+    if (desktop_) desktop_->WaitUntilSettled(started_ + kSettingsPatience);
+    form_ = Form::Create(*connection_, events, TextScale());
+    if (desktop_) desktop_->TakeChanged();
+    if (form_) form_->SetCursor(Cursor());
     if (!form_) return false;
     timer_.OnWindowCreated();
     return true;
@@ -118,6 +131,7 @@ class WaylandPlatform final : public Platform, public EventSink {
   }
   void AddWaits(std::vector<pollfd>& fds, std::int64_t& limit) override {
     if (accessibility_) accessibility_->AddWaits(fds, limit);
+    if (desktop_) desktop_->AddWait(fds);
     const std::int64_t now = MonotonicNow();
     for (const std::int64_t due :
          {accessibilityStart_.DueIn(now), connection_->input().RepeatDueIn(now),
@@ -128,6 +142,13 @@ class WaylandPlatform final : public Platform, public EventSink {
   // A key held down repeats from here, as the loop's own timer.
   void AfterWait(std::span<const pollfd> fds) override {
     if (accessibility_ && events_ != nullptr) accessibility_->AfterWait(fds, *events_);
+    if (desktop_) {
+      desktop_->AfterWait(fds);
+      if (desktop_->TakeChanged() && form_) {
+        form_->SetTextScale(TextScale());
+        form_->SetCursor(Cursor());
+      }
+    }
     if (form_ && !form_->closed()) connection_->input().Repeat(MonotonicNow());
   }
   // Back to where the loop was entered, which ends the program.
@@ -165,6 +186,14 @@ class WaylandPlatform final : public Platform, public EventSink {
       return false;
     }
   }
+  // The environment's pointer where it names one, else the desktop's.
+  portal::CursorChoice Cursor() const {
+    return portal::ChooseCursor(std::getenv("XCURSOR_THEME"), std::getenv("XCURSOR_SIZE"),
+                                desktop_ ? desktop_->values() : portal::PortalValues{});
+  }
+  Scale TextScale() const {
+    return desktop_ ? desktop_->values().textScale.value_or(Scale{}) : Scale{};
+  }
   // Closing destroys the window, and with the last window the loop ends.
   void Close() {
     ReleaseWindowRecords();
@@ -172,6 +201,9 @@ class WaylandPlatform final : public Platform, public EventSink {
   }
 
   std::unique_ptr<Connection> connection_;
+  // The desktop's settings from its portal, asked from the start.
+  std::unique_ptr<portal::SettingsReader> desktop_;
+  std::int64_t started_;
   ScheduledTimer platformTimer_;
   Timer timer_{platformTimer_, kWindowDescription.timer.period};
   std::unique_ptr<Form> form_;
@@ -187,11 +219,20 @@ class WaylandPlatform final : public Platform, public EventSink {
 
 }  // namespace
 
+// The desktop's settings are asked first, so that their answer comes while
+// the compositor's globals are bound.
 PlatformStart StartPlatform() {
+  const std::int64_t started = MonotonicNow();
+  auto desktop = portal::SettingsReader::StartForSession();
   std::string failure;
   auto connection = Connection::Open(failure);
   if (!connection) return {nullptr, failure};
-  return {std::make_unique<WaylandPlatform>(std::move(connection)), {}};
+  // The bus has answered by now whether a portal is there: the portal is
+  // asked while the window is made.
+  if (desktop) desktop->TakeWaiting();
+  return {std::make_unique<WaylandPlatform>(std::move(connection), std::move(desktop),
+                                            started),
+          {}};
 }
 
 }  // namespace veskaro::wayland

@@ -1,5 +1,6 @@
 #include "ui/wayland/wayland_pointer_shapes.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -11,23 +12,22 @@ namespace veskaro::wayland {
 
 namespace {
 
-constexpr int kDefaultArrowSize = 24;
-
 bool Bit(const unsigned char* bits, int size, int x, int y) {
   const int stride = (size + 7) / 8;
   return (bits[y * stride + x / 8] >> (x % 8)) & 1;
 }
 
 // ARGB, premultiplied: black or white where the mask is opaque, else clear;
-// each of the hand's pixels `magnified` times as wide and high.
-void PaintHand(cairo_surface_t* target, const art::HandImage& hand, int magnified) {
+// the hand's pixels repeated to `size` square, each as wide and high as
+// its share of it (whole multiples where the size allows).
+void PaintHand(cairo_surface_t* target, const art::HandImage& hand, int size) {
   cairo_surface_flush(target);
   unsigned char* data = cairo_image_surface_get_data(target);
   const int stride = cairo_image_surface_get_stride(target);
-  for (int y = 0; y < hand.size * magnified; ++y) {
+  for (int y = 0; y < size; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
-    for (int x = 0; x < hand.size * magnified; ++x) {
-      const int hx = x / magnified, hy = y / magnified;
+    for (int x = 0; x < size; ++x) {
+      const int hx = x * hand.size / size, hy = y * hand.size / size;
       const bool opaque = Bit(hand.maskBits, hand.size, hx, hy);
       const bool black = Bit(hand.bits, hand.size, hx, hy);
       row[x] = !opaque ? 0u : black ? 0xFF000000u : 0xFFFFFFFFu;
@@ -36,68 +36,106 @@ void PaintHand(cairo_surface_t* target, const art::HandImage& hand, int magnifie
   cairo_surface_mark_dirty(target);
 }
 
-// The largest hand that the scaled 32 × 32 one is a whole multiple of:
-// magnified by whole pixels it stays sharp, where the compositor would blur
-// a stretch by a fraction (a 64 one at scale 3).
-const art::HandImage& HandFor(int scale) {
-  const int wanted = art::kHands[0].size * scale;
-  const art::HandImage* best = &art::kHands[0];
+// The hand to repeat to `size` device pixels: the largest that `size` is a
+// whole multiple of, so that it stays sharp where the compositor would blur
+// a stretch by a fraction (the 32 one tripled at 96); else the largest not
+// above it, each pixel repeated once or twice.
+const art::HandImage& HandFor(int size) {
+  const art::HandImage* best = nullptr;
   for (const art::HandImage& hand : art::kHands) {
-    if (wanted % hand.size == 0) best = &hand;
+    if (size % hand.size == 0) best = &hand;
+  }
+  if (best != nullptr) return *best;
+  best = &art::kHands[0];
+  for (const art::HandImage& hand : art::kHands) {
+    if (hand.size <= size) best = &hand;
   }
   return *best;
 }
 
-int ArrowSize() {
-  const char* size = std::getenv("XCURSOR_SIZE");
-  const int n = size != nullptr ? std::atoi(size) : 0;
-  return n > 0 && n <= 256 ? n : kDefaultArrowSize;
-}
+constexpr int kHandSize = 32;  // logical pixels, the declared pointer's
 
 }  // namespace
 
+// The environment's pointer until the desktop's settings say more.
 PointerShapes::PointerShapes(const Connection& connection)
-    : connection_(connection), hand_(MakeHand(1)), arrow_(MakeArrow(1)) {}
+    : connection_(connection),
+      cursor_(portal::ChooseCursor(std::getenv("XCURSOR_THEME"),
+                                   std::getenv("XCURSOR_SIZE"), {})) {
+  Remake();
+}
 
-void PointerShapes::SetScale(int scale) {
-  if (scale == scale_) return;
-  scale_ = scale;
-  hand_ = MakeHand(scale);
-  arrow_ = MakeArrow(scale);
+void PointerShapes::SetScales(const WindowScales& scales) {
+  if (scales == scales_) return;
+  scales_ = scales;
+  Remake();
+}
+
+void PointerShapes::SetCursor(const portal::CursorChoice& cursor) {
+  if (cursor == cursor_) return;
+  cursor_ = cursor;
+  Remake();
+}
+
+// The pictures are made when next shown: the scales and the desktop's
+// pointer settle in turn at start, and the window's first frame need not
+// wait for any of them.
+void PointerShapes::Remake() {
+  stale_ = true;
   shown_.reset();
 }
 
-PointerShapes::Picture PointerShapes::MakeHand(int scale) {
-  const art::HandImage& hand = HandFor(scale);
-  const int size = art::kHands[0].size * scale, magnified = size / hand.size;
-  handBuffer_ = ShmBuffer::Create(connection_.shm(), size, size);
-  if (!handBuffer_) return {};
-  PaintHand(handBuffer_->surface(), hand, magnified);
-  Picture picture{
-      Owned<wl_surface>(wl_compositor_create_surface(connection_.compositor())),
-      hand.hotX * magnified / scale, hand.hotY * magnified / scale};
-  wl_surface_set_buffer_scale(picture.surface.get(), scale);
-  wl_surface_attach(picture.surface.get(), handBuffer_->buffer(), 0, 0);
+// Quirk: kwin (5.27) shows a pointer's buffer at its own size times the
+// scale whatever its viewport says: a fractional scale's pointer is the
+// next integer scale's, which the compositor shrinks.
+Scale PointerShapes::DeviceScale() const noexcept {
+  return Scale::FromDpi(Scale::kBaseDpi * CeilingScale(scales_.output));
+}
+
+PointerShapes::Picture PointerShapes::Wrap(std::unique_ptr<ShmBuffer> buffer) const {
+  Picture picture;
+  picture.surface.reset(wl_compositor_create_surface(connection_.compositor()));
+  wl_surface_set_buffer_scale(picture.surface.get(), CeilingScale(scales_.output));
+  wl_surface_attach(picture.surface.get(), buffer->buffer(), 0, 0);
   wl_surface_commit(picture.surface.get());
+  picture.buffer = std::move(buffer);
   return picture;
 }
 
-PointerShapes::Picture PointerShapes::MakeArrow(int scale) {
-  ThemeArrow arrow = LoadThemeArrow(connection_.shm(), ArrowSize(), scale);
+PointerShapes::Picture PointerShapes::MakeHand() const {
+  const int side = scales_.text.ToDevice(std::max(kHandSize, cursor_.size));
+  const int size = DeviceScale().ToDevice(side);
+  const art::HandImage& hand = HandFor(size);
+  auto buffer = ShmBuffer::Create(connection_.shm(), size, size);
+  if (!buffer) return {};
+  PaintHand(buffer->surface(), hand, size);
+  Picture picture = Wrap(std::move(buffer));
+  // The hot pixel's device place, in the surface's pixels.
+  picture.hotX = hand.hotX * size / hand.size * side / size;
+  picture.hotY = hand.hotY * size / hand.size * side / size;
+  return picture;
+}
+
+PointerShapes::Picture PointerShapes::MakeArrow() const {
+  const Scale device = DeviceScale();
+  const int nominal = scales_.text.ToDevice(cursor_.size);
+  ThemeArrow arrow =
+      LoadThemeArrow(connection_.shm(), cursor_.theme, device.ToDevice(nominal), device);
   if (!arrow.image) return {};
-  arrowBuffer_ = std::move(arrow.image);
-  Picture picture{
-      Owned<wl_surface>(wl_compositor_create_surface(connection_.compositor())),
-      arrow.hotX / scale, arrow.hotY / scale};
-  wl_surface_set_buffer_scale(picture.surface.get(), scale);
-  wl_surface_attach(picture.surface.get(), arrowBuffer_->buffer(), 0, 0);
-  wl_surface_commit(picture.surface.get());
+  Picture picture = Wrap(std::move(arrow.image));
+  picture.hotX = device.ToLogical(arrow.hotX);
+  picture.hotY = device.ToLogical(arrow.hotY);
   return picture;
 }
 
 // Without both pictures the compositor's own pointer stays throughout, so
 // that the hand never stays where the arrow should be.
 void PointerShapes::Show(Seat& seat, PointerShape shape) {
+  if (stale_) {
+    hand_ = MakeHand();
+    arrow_ = MakeArrow();
+    stale_ = false;
+  }
   if (shown_ == shape || !hand_.surface || !arrow_.surface) return;
   const Picture& p = shape == PointerShape::PointingHand ? hand_ : arrow_;
   if (seat.SetCursor(p.surface.get(), p.hotX, p.hotY)) shown_ = shape;

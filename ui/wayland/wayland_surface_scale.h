@@ -37,8 +37,34 @@ constexpr int CeilingScale(const Scale& scale) {
   return static_cast<int>((scale.dpi1024() + unit - 1) / unit);
 }
 
-// A position in the surface's logical pixels, in wl_fixed_t's 256ths,
-// belongs to the whole logical pixel that holds it, at any scale.
-constexpr std::int32_t PixelOf(std::int32_t fixed256) { return fixed256 >> 8; }
+// A window's scales: the compositor's for its surface, the desktop's text
+// factor, and the program's from both. The surface is the program's
+// logical size times the text factor; its buffer, that times the output's.
+struct WindowScales {
+  Scale output, text;
+  constexpr Scale total() const { return Scale::Product(output, text); }
+  friend constexpr bool operator==(const WindowScales&, const WindowScales&) = default;
+};
+
+namespace detail {
+constexpr std::int32_t FloorDiv(std::int64_t n, std::int64_t d) {
+  const std::int64_t q = n / d;
+  return static_cast<std::int32_t>(q * d > n ? q - 1 : q);
+}
+}  // namespace detail
+
+// A position in the surface's pixels, in wl_fixed_t's 256ths, belongs to
+// the whole logical pixel of the program's that holds it: at a text factor
+// of 1.5 a surface pixel is two thirds of one.
+constexpr std::int32_t PixelOf(std::int32_t fixed256, const Scale& text = Scale{}) {
+  return detail::FloorDiv(std::int64_t{fixed256} * Scale::kBaseDpi * 1024,
+                          std::int64_t{256} * text.dpi1024());
+}
+
+// The same position's device pixel in a buffer at the output's `scale`.
+constexpr std::int32_t DevicePixelOf(std::int32_t fixed256, const Scale& output) {
+  return detail::FloorDiv(std::int64_t{fixed256} * output.dpi1024(),
+                          std::int64_t{256} * Scale::kBaseDpi * 1024);
+}
 
 }  // namespace veskaro::wayland

@@ -88,12 +88,12 @@ const zxdg_toplevel_decoration_v1_listener Toplevel::kDecorationListener = {
 
 std::unique_ptr<Toplevel> Toplevel::Create(const Connection& connection, Rect size,
                                            std::string_view title, std::string_view appId,
-                                           const Scale& scale) {
+                                           const WindowScales& scales) {
   std::unique_ptr<Toplevel> t(new Toplevel(connection.outputs()));
   t->logical_ = size;
-  t->scale_ = scale;
+  t->scales_ = scales;
   t->shm_ = connection.shm();
-  const Rect device = scale.ToDevice(size);
+  const Rect device = scales.total().ToDevice(size);
   t->scene_ = Pixels::Create("veskaro-scene", device.width, device.height);
   if (!t->scene_) return nullptr;
   t->surface_.reset(wl_compositor_create_surface(connection.compositor()));
@@ -104,10 +104,11 @@ std::unique_ptr<Toplevel> Toplevel::Create(const Connection& connection, Rect si
         connection.fractionalScales(), t->surface()));
     wp_fractional_scale_v1_add_listener(t->fractional_.get(), &kFractionalListener,
                                         t.get());
-  } else if (CeilingScale(scale) != 1) {
-    wl_surface_set_buffer_scale(t->surface(), CeilingScale(scale));
+  } else if (CeilingScale(scales.output) != 1) {
+    wl_surface_set_buffer_scale(t->surface(), CeilingScale(scales.output));
   }
-  if (!t->MakeBuffers(size)) return nullptr;
+  const Rect surface = t->Declared();
+  if (!t->MakeBuffers(surface)) return nullptr;
   t->xdgSurface_.reset(xdg_wm_base_get_xdg_surface(connection.wmBase(), t->surface()));
   xdg_surface_add_listener(t->xdgSurface_.get(), &kSurfaceListener, t.get());
   t->toplevel_.reset(xdg_surface_get_toplevel(t->xdgSurface_.get()));
@@ -115,8 +116,8 @@ std::unique_ptr<Toplevel> Toplevel::Create(const Connection& connection, Rect si
   xdg_toplevel_set_title(t->toplevel_.get(), std::string(title).c_str());
   xdg_toplevel_set_app_id(t->toplevel_.get(), std::string(appId).c_str());
   // Equal bounds: neither resized nor maximised.
-  xdg_toplevel_set_min_size(t->toplevel_.get(), size.width, size.height);
-  xdg_toplevel_set_max_size(t->toplevel_.get(), size.width, size.height);
+  xdg_toplevel_set_min_size(t->toplevel_.get(), surface.width, surface.height);
+  xdg_toplevel_set_max_size(t->toplevel_.get(), surface.width, surface.height);
   t->AskForDecoration(connection.decorations());
   return t;
 }
@@ -136,7 +137,7 @@ void Toplevel::AskForDecoration(zxdg_decoration_manager_v1* manager) {
 
 void Toplevel::SetFrameTop(int height) {
   frameTop_ = height;
-  const Rect& c = logical_;
+  const Rect c = Declared();
   xdg_toplevel_set_min_size(toplevel_.get(), c.width, c.height + height);
   xdg_toplevel_set_max_size(toplevel_.get(), c.width, c.height + height);
   SetGeometry();
@@ -153,15 +154,20 @@ void Toplevel::Move(const Seat& seat) noexcept {
   xdg_toplevel_move(toplevel_.get(), seat.seat(), seat.lastPress());
 }
 
+void Toplevel::ShowMenu(const Seat& seat, int x, int y) noexcept {
+  xdg_toplevel_show_window_menu(toplevel_.get(), seat.seat(), seat.lastPress(), x, y);
+}
+
 Rect Toplevel::Wanted() const noexcept {
-  const int ceiling = CeilingScale(scale_);
-  return {0, 0, UsableSide(asked_[0], logical_.width, ceiling),
-          UsableSide(asked_[1], logical_.height + frameTop_, ceiling) - frameTop_};
+  const int ceiling = CeilingScale(scales_.output);
+  const Rect declared = Declared();
+  return {0, 0, UsableSide(asked_[0], declared.width, ceiling),
+          UsableSide(asked_[1], declared.height + frameTop_, ceiling) - frameTop_};
 }
 
 bool Toplevel::MakeBuffers(const Rect& logical) {
   RestoreScene();
-  const Rect device = scale_.ToDevice(logical);
+  const Rect device = scales_.output.ToDevice(logical);
   std::array<Slot, 2> slots;
   // Painted whole when first shown: the second costs nothing until needed.
   for (Slot& slot : slots) {
@@ -185,7 +191,7 @@ Scale Toplevel::WantedScale() const noexcept {
   return SurfaceScale(preferred120_, scale);
 }
 
-bool Toplevel::Rescale(const Rect& size, const Scale& scale) {
+bool Toplevel::Rescale(const Rect& size, const WindowScales& scales) {
   RestoreScene();
   std::unique_ptr<Pixels> scene =
       Pixels::Create("veskaro-scene", size.width, size.height);
@@ -199,14 +205,27 @@ bool Toplevel::Rescale(const Rect& size, const Scale& scale) {
   cairo_paint(cr.get());
   cairo_surface_flush(scene->surface());
   std::swap(scene_, scene);
-  const Scale old = std::exchange(scale_, scale);
+  const WindowScales old = std::exchange(scales_, scales);
+  // The size configured last was for the surface at the old factor: the
+  // compositor is to configure the new one afresh.
+  const std::int32_t asked[2] = {asked_[0], asked_[1]};
+  if (scales.text != old.text) asked_[0] = asked_[1] = 0;
   if (!MakeBuffers(Wanted())) {
     std::swap(scene_, scene);
-    scale_ = old;
+    scales_ = old;
+    asked_[0] = asked[0];
+    asked_[1] = asked[1];
     return false;
   }
+  if (scales.text != old.text) {
+    const Rect declared = Declared();
+    xdg_toplevel_set_min_size(toplevel_.get(), declared.width,
+                              declared.height + frameTop_);
+    xdg_toplevel_set_max_size(toplevel_.get(), declared.width,
+                              declared.height + frameTop_);
+  }
   // With a viewport the buffer scale stays 1, also at an integer scale.
-  if (!viewport_) wl_surface_set_buffer_scale(surface(), CeilingScale(scale));
+  if (!viewport_) wl_surface_set_buffer_scale(surface(), CeilingScale(scales.output));
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include "ui/wayland/wayland_damage.h"
 #include "ui/wayland/wayland_handles.h"
 #include "ui/wayland/wayland_shm_buffer.h"
+#include "ui/wayland/wayland_surface_scale.h"
 #include "ui/window_description.h"
 
 namespace veskaro::wayland {
@@ -26,10 +27,11 @@ namespace veskaro::wayland {
 class Toplevel {
  public:
   // Null when the buffers cannot be had. `size` is the content's, in
-  // logical pixels; the scene has it at `scale`.
+  // logical pixels; the scene has it at the scales' total, the surface at
+  // their text factor.
   static std::unique_ptr<Toplevel> Create(const Connection& connection, Rect size,
                                           std::string_view title, std::string_view appId,
-                                          const Scale& scale = Scale{});
+                                          const WindowScales& scales = {});
 
   // The scene, whole, to draw into; what keeps a view of it calls this
   // before each drawing.
@@ -54,9 +56,10 @@ class Toplevel {
   // the largest scale among the outputs the window is on; 1 before either
   // is known.
   Scale WantedScale() const noexcept;
-  // A scene of `size` device pixels for `scale`, holding the old one
-  // stretched to it; false (and the old kept) when it cannot be had.
-  bool Rescale(const Rect& size, const Scale& scale);
+  // A scene of `size` device pixels for `scales`, holding the old one
+  // stretched to it, and the surface at their text factor; false (and the
+  // old kept) when it cannot be had.
+  bool Rescale(const Rect& size, const WindowScales& scales);
   bool closeRequested() const noexcept { return closeRequested_; }
   // The compositor shows the window as its active one, as of the last
   // configure.
@@ -69,18 +72,23 @@ class Toplevel {
   void OnFrameWanted(std::function<void(bool)> wanted) {
     frameWanted_ = std::move(wanted);
   }
-  // A bar of `height` logical pixels above the content (0: none) is part
+  // A bar of `height` surface pixels above the content (0: none) is part
   // of the window: its geometry and fixed size take it in, while the
   // content keeps its surface's coordinates.
   void SetFrameTop(int height);
   // Lets the compositor move the window, from the seat's last press.
   void Move(const Seat& seat) noexcept;
+  // Asks the compositor for its window menu at (x, y) of the surface, from
+  // the seat's last press.
+  void ShowMenu(const Seat& seat, int x, int y) noexcept;
 
  private:
   explicit Toplevel(const Outputs& outputs) : outputs_(outputs) {}
-  // The content's surface size, logical pixels, for the size configured
+  // The content's surface size, surface pixels, for the size configured
   // last.
   Rect Wanted() const noexcept;
+  // The content's declared size at the text factor, surface pixels.
+  Rect Declared() const noexcept { return scales_.text.ToDevice(logical_); }
   // Buffers for a surface of `logical` size, the face beyond the scene;
   // false (and the old kept) when they cannot be had.
   bool MakeBuffers(const Rect& logical);
@@ -107,10 +115,10 @@ class Toplevel {
   const Outputs& outputs_;
   wl_shm* shm_ = nullptr;
   Rect logical_{};           // the content as declared, logical pixels
-  Scale scale_;              // the scene's
-  Rect surfaceSize_{};       // the surface's, logical pixels
-  std::int32_t asked_[2]{};  // the window's size configured last, logical pixels
-  int frameTop_ = 0;         // the bar's height above the content, logical pixels
+  WindowScales scales_;      // the scene's
+  Rect surfaceSize_{};       // the surface's, surface pixels
+  std::int32_t asked_[2]{};  // the window's size configured last, surface pixels
+  int frameTop_ = 0;         // the bar's height above the content, surface pixels
   std::vector<const wl_output*> on_;  // the outputs the window is on
   std::unique_ptr<Pixels> scene_;
   bool sceneDiscarded_ = false;  // the buffer last sent holds it

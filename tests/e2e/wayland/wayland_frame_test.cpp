@@ -6,9 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "tests/e2e/wayland/mutter_session.h"
+#include "tests/e2e/wayland/portal_session.h"
 #include "tests/support/layout.h"
 #include "tests/support/program_process.h"
 #include "tests/support/wait.h"
@@ -64,14 +69,15 @@ Text TextIn(const Image& screen, const Rect& bar) {
   return text;
 }
 
-Rect Scaled(const Rect& r, int scale) {
-  return {r.x * scale, r.y * scale, r.width * scale, r.height * scale};
+Rect Scaled(const Rect& r, double scale) {
+  const auto at = [scale](int n) { return static_cast<int>(std::lround(n * scale)); };
+  return {at(r.x), at(r.y), at(r.width), at(r.height)};
 }
 
 // The content's top-left corner in device pixels: the canvas is the first
 // row of the screen white all across its width (the pointer's white is
 // narrow).
-std::optional<Point> FindContent(const Image& screen, int scale = 1) {
+std::optional<Point> FindContent(const Image& screen, double scale = 1) {
   const Rect canvas = Scaled(kCanvas, scale);
   for (int y = 0; y < screen.height(); ++y) {
     int run = 0;
@@ -102,13 +108,15 @@ class MutterFrameTest : public ::testing::Test {
  protected:
   explicit MutterFrameTest(int scale = 1) : mutter_(scale) {}
 
-  // The program's window, mapped and shown whole.
-  void Start() {
+  // The program's window, mapped and shown whole at the output's scale
+  // times `factor`; `extra` adds to its environment.
+  void Start(const Environment& extra = {}, double factor = 1) {
     Environment e = mutter_.ClientEnvironment();
     e["VESKARO_BACKEND"] = "wayland";
+    for (const auto& [name, value] : extra) e[name] = value;
     program_ = std::make_unique<ProgramProcess>(VESKARO_E2E_PROGRAM, kNoX, e);
     ASSERT_TRUE(WaitUntil([&] {
-      const auto found = FindContent(mutter_.Capture(), mutter_.scale());
+      const auto found = FindContent(mutter_.Capture(), mutter_.scale() * factor);
       if (found) content_ = *found;
       return found.has_value();
     })) << program_->Errors();
@@ -217,6 +225,106 @@ TEST_F(MutterFrameTest, TheCloseBoxLightsUnderThePointerAndClosesWithZero) {
   input().Press();
   input().Release();
   ExpectClosedWithZero();
+}
+
+// The last request of `member` in a protocol log (WAYLAND_DEBUG), with its
+// numbers, and the serial of the last pointer button press before it.
+struct Logged {
+  std::vector<long> numbers;
+  long pressSerial = -1;
+};
+std::optional<Logged> LastRequest(const std::string& log, const std::string& member) {
+  const std::size_t at = log.rfind("." + member + "(");
+  if (at == std::string::npos) return std::nullopt;
+  Logged logged;
+  std::istringstream args(
+      log.substr(at + member.size() + 2, log.find(')', at) - at - member.size() - 2));
+  std::string arg;
+  while (std::getline(args, arg, ',')) {
+    if (arg.find('@') == std::string::npos) logged.numbers.push_back(std::stol(arg));
+  }
+  // wl_pointer.button(serial, time, button, state), pressed: state 1.
+  std::size_t press = log.rfind("wl_pointer@", at);
+  while (press != std::string::npos) {
+    const std::size_t open = log.find(".button(", press);
+    const std::size_t end = log.find('\n', press);
+    if (open != std::string::npos && open < end && log.substr(end - 3, 3) == " 1)") {
+      logged.pressSerial = std::stol(log.substr(open + 8));
+      break;
+    }
+    press = press == 0 ? std::string::npos : log.rfind("wl_pointer@", press - 1);
+  }
+  return logged;
+}
+
+// A right press on the bar's caption asks mutter for its window menu, with
+// that press's serial, where the press was in the window's surface (the
+// bar stands above its top); on the content it asks for nothing. Bare
+// mutter draws no menu: the protocol log tells.
+TEST_F(MutterFrameTest, ARightPressOnTheBarAsksForTheWindowMenuThere) {
+  Start({{"WAYLAND_DEBUG", "client"}});
+  input().MoveTo({BarOnScreen().x + 100, BarOnScreen().y + 10});
+  input().Press(Button3);
+  input().Release(Button3);
+  std::optional<Logged> menu;
+  ASSERT_TRUE(WaitUntil([&] {
+    menu = LastRequest(program_->Errors(), "show_window_menu");
+    return menu.has_value();
+  })) << "no window menu asked for";
+  ASSERT_EQ(menu->numbers.size(), 3u);
+  EXPECT_EQ(menu->numbers[0], menu->pressSerial) << "not the press's serial";
+  EXPECT_EQ(menu->numbers[1], 100);
+  EXPECT_EQ(menu->numbers[2], 10 - kBar);
+  // On the content: the canvas's right press, and no second menu. A Tab
+  // after it proves it was handled.
+  const std::size_t asked = program_->Errors().find("show_window_menu");
+  input().MoveTo(content_ + Point{kCanvas.x + 50, kCanvas.y + 50});
+  input().Press(Button3);
+  input().Release(Button3);
+  input().Tap(XK_Tab);
+  ASSERT_TRUE(WaitUntil(
+      [&] { return mutter_.Capture().At(content_ + kPlayFocusMark) == kBlack; }));
+  EXPECT_EQ(program_->Errors().find("show_window_menu", asked + 1), std::string::npos);
+  input().Tap(XK_Escape);
+  EXPECT_EQ(program_->WaitForExit(), 0);
+  // Nothing but the protocol log on the error output.
+  std::istringstream lines(program_->Errors());
+  for (std::string line; std::getline(lines, line);)
+    EXPECT_EQ(line.substr(0, 1), "[") << line;
+}
+
+// At the desktop's text factor of 1.5 the bar is 1.5 times as high and as
+// wide as the content, its title larger, and the window menu opens where
+// the press was in the window's surface, the bar's height above its top.
+TEST_F(MutterFrameTest, AtATextFactorTheBarGrowsWithTheWindow) {
+  PortalSession desktop(mutter_.ClientEnvironment(), "text-scaling-factor=1.5");
+  Environment extra = desktop.ClientEnvironment();
+  extra["WAYLAND_DEBUG"] = "client";
+  Start(extra, 1.5);
+  constexpr int kLargeBar = 36, kLargeWidth = 744;
+  const Image screen = mutter_.Capture();
+  const Rect bar{content_.x, content_.y - kLargeBar, kLargeWidth, kLargeBar};
+  EXPECT_TRUE(IsBar(screen.At({bar.x + 4, bar.y + 1})));
+  EXPECT_FALSE(IsBar(screen.At({bar.x + 4, bar.y - 1}))) << "taller than 36";
+  EXPECT_EQ(screen.At({bar.x + 4, bar.bottom() - 1}), kEdge);
+  EXPECT_TRUE(IsBar(screen.At({bar.right() - 1, bar.y + 1})));
+  EXPECT_FALSE(IsBar(screen.At({bar.right(), bar.y + 1}))) << "wider than the window";
+  const auto [dark, left, right] = TextIn(screen, bar);
+  EXPECT_GT(right - left, 90) << "the title is not larger";
+  input().MoveTo({bar.x + 150, bar.y + 15});
+  input().Press(Button3);
+  input().Release(Button3);
+  std::optional<Logged> menu;
+  ASSERT_TRUE(WaitUntil([&] {
+    menu = LastRequest(program_->Errors(), "show_window_menu");
+    return menu.has_value();
+  })) << "no window menu asked for";
+  ASSERT_EQ(menu->numbers.size(), 3u);
+  EXPECT_EQ(menu->numbers[0], menu->pressSerial);
+  EXPECT_EQ(menu->numbers[1], 150);
+  EXPECT_EQ(menu->numbers[2], 15 - kLargeBar);
+  input().Tap(XK_Escape);
+  EXPECT_EQ(program_->WaitForExit(), 0);
 }
 
 // A frame that moved the content's input would put the stroke off by the

@@ -1,0 +1,184 @@
+#include "ui/linux/portal/settings_client.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace veskaro::portal {
+
+namespace {
+
+constexpr std::string_view kPortal = "org.freedesktop.portal.Desktop",
+                           kPortalPath = "/org/freedesktop/portal/desktop",
+                           kSettings = "org.freedesktop.portal.Settings",
+                           kBus = "org.freedesktop.DBus",
+                           kBusPath = "/org/freedesktop/DBus";
+
+// The serials of the program's calls, in the order they go.
+enum Serial : std::uint32_t {
+  kHello = 1,
+  kNameHasOwner,
+  kWatchOwner,
+  kWatchChanges,
+  kReadAll
+};
+
+std::string Hex(unsigned uid) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  for (const char c : std::to_string(uid)) {
+    hex += kDigits[(c >> 4) & 0xF];
+    hex += kDigits[c & 0xF];
+  }
+  return hex;
+}
+
+// Every value of the namespace's in a{sa{sv}}; the rest read over.
+PortalValues ValuesOf(const dbus::Message& m) {
+  PortalValues values;
+  dbus::Cursor c(m);
+  const auto namespaces = c.Array(8);
+  if (!namespaces) return values;
+  while (c.More(*namespaces, true)) {
+    const auto name = c.String();
+    const auto keys = c.Array(8);
+    if (!name || !keys) break;
+    while (c.More(*keys, true)) {
+      const auto key = c.String();
+      const auto value = c.Variant();
+      if (!key || !value) break;
+      if (*name == kInterfaceNamespace) TakeSetting(*key, *value, values);
+    }
+  }
+  // A malformed answer says nothing: what it seemed to say goes too.
+  return c.AtEnd() ? values : PortalValues{};
+}
+
+}  // namespace
+
+// The whole first question goes at once, before the server has accepted
+// the authentication, so that it costs one round trip: a refusal closes
+// the connection, and what followed is never read.
+SettingsClient::SettingsClient(unsigned uid) {
+  const std::string hello =
+      std::string(1, '\0') + "AUTH EXTERNAL " + Hex(uid) + "\r\nBEGIN\r\n";
+  out_.assign(hello.begin(), hello.end());
+  Send({kBus, kBusPath, kBus, "Hello", {}}, kHello);
+  Send({kBus, kBusPath, kBus, "NameHasOwner", {{{kPortal}}}}, kNameHasOwner);
+}
+
+void SettingsClient::Received(const std::uint8_t* data, std::size_t size) {
+  if (stage_ == Stage::Finished) return;
+  in_.insert(in_.end(), data, data + size);
+  if (stage_ == Stage::Authenticating) OnAuthentication();
+  while (stage_ != Stage::Authenticating && stage_ != Stage::Finished) {
+    bool broken = false;
+    const std::optional<dbus::Message> m = dbus::TakeMessage(in_, broken);
+    if (broken) return Closed();
+    if (!m) break;
+    OnMessage(*m);
+  }
+}
+
+void SettingsClient::Closed() noexcept {
+  stage_ = Stage::Finished;
+  in_.clear();
+  out_.clear();
+}
+
+// The server's one line: OK and its id, or a refusal.
+void SettingsClient::OnAuthentication() {
+  const auto end = std::find(in_.begin(), in_.end(), '\n');
+  if (end == in_.end()) {
+    if (in_.size() > 512) Closed();
+    return;
+  }
+  const bool ok = in_.size() >= 3 && in_[0] == 'O' && in_[1] == 'K' && in_[2] == ' ';
+  in_.erase(in_.begin(), end + 1);
+  if (!ok) return Closed();
+  stage_ = Stage::AskingOwner;
+}
+
+void SettingsClient::Send(const dbus::Call& call, std::uint32_t serial) {
+  const dbus::Bytes m = dbus::Marshal(call, serial);
+  out_.insert(out_.end(), m.begin(), m.end());
+}
+
+void SettingsClient::OnMessage(const dbus::Message& m) {
+  if (m.type == dbus::Type::Signal) {
+    if (m.interface == kSettings && m.member == "SettingChanged" && m.path == kPortalPath)
+      return OnSettingChanged(m);
+    if (m.interface == kBus && m.member == "NameOwnerChanged") return OnOwnerChanged(m);
+    return;
+  }
+  if (m.type != dbus::Type::Return && m.type != dbus::Type::Error) return;
+  switch (m.replySerial) {
+    case kHello:
+      if (m.type == dbus::Type::Error) Closed();
+      return;
+    case kNameHasOwner:
+      return OnOwner(m);
+    case kReadAll:
+      return OnReadAll(m);
+    default:
+      return;
+  }
+}
+
+// Changes are listened for before the values are read, so that none falls
+// between.
+void SettingsClient::OnOwner(const dbus::Message& m) {
+  if (stage_ != Stage::AskingOwner) return;
+  std::optional<bool> owned;
+  if (m.type == dbus::Type::Return && m.signature == "b")
+    owned = dbus::Cursor(m).Boolean();
+  if (!owned.value_or(false)) return Closed();
+  const std::string owner =
+      "type='signal',sender='org.freedesktop.DBus',"
+      "interface='org.freedesktop.DBus',member='NameOwnerChanged',"
+      "arg0='" +
+      std::string(kPortal) + "'";
+  const std::string changes =
+      "type='signal',sender='" + std::string(kPortal) + "',interface='" +
+      std::string(kSettings) + "',member='SettingChanged',path='" +
+      std::string(kPortalPath) + "',arg0='" + std::string(kInterfaceNamespace) + "'";
+  Send({kBus, kBusPath, kBus, "AddMatch", {{{owner}}}}, kWatchOwner);
+  Send({kBus, kBusPath, kBus, "AddMatch", {{{changes}}}}, kWatchChanges);
+  Send({kPortal, kPortalPath, kSettings, "ReadAll", {{{kInterfaceNamespace}, true}}},
+       kReadAll);
+  stage_ = Stage::Reading;
+}
+
+// An error leaves the defaults; changes may still come.
+void SettingsClient::OnReadAll(const dbus::Message& m) {
+  if (stage_ != Stage::Reading) return;
+  stage_ = Stage::Listening;
+  if (m.type != dbus::Type::Return || m.signature != "a{sa{sv}}") return;
+  PortalValues values = ValuesOf(m);
+  if (values == values_) return;
+  values_ = std::move(values);
+  changed_ = true;
+}
+
+void SettingsClient::OnSettingChanged(const dbus::Message& m) {
+  if (m.signature != "ssv") return;
+  dbus::Cursor c(m);
+  const auto name = c.String();
+  const auto key = c.String();
+  const auto value = c.Variant();
+  if (!name || !key || !value || !c.AtEnd() || *name != kInterfaceNamespace) return;
+  if (TakeSetting(*key, *value, values_)) changed_ = true;
+}
+
+// A portal that goes away while the values are read leaves the defaults;
+// one that goes later leaves what it said. A new one may say more.
+void SettingsClient::OnOwnerChanged(const dbus::Message& m) {
+  if (m.signature != "sss") return;
+  dbus::Cursor c(m);
+  const auto name = c.String();
+  c.String();
+  const auto owner = c.String();
+  if (!owner || *name != kPortal || !owner->empty()) return;
+  if (stage_ == Stage::Reading) stage_ = Stage::Listening;
+}
+
+}  // namespace veskaro::portal
