@@ -107,8 +107,8 @@ void KwinSession::StartKwin(const std::string& scale, Xwayland x) {
     // but makes no folder for them.
     const std::filesystem::path sockets = "/tmp/.X11-unix";
     if (std::filesystem::create_directory(sockets)) {
-      std::filesystem::permissions(sockets, std::filesystem::perms::all |
-                                                std::filesystem::perms::sticky_bit);
+      std::filesystem::permissions(
+          sockets, std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
     }
     // An application it starts once its X server answers is told the
     // display: it writes it down for the session.

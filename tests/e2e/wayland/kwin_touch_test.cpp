@@ -27,7 +27,9 @@ struct TouchCase {
   const char* backend;
 };
 
-void PrintTo(const TouchCase& c, std::ostream* out) { *out << c.backend << ' ' << c.scale; }
+void PrintTo(const TouchCase& c, std::ostream* out) {
+  *out << c.backend << ' ' << c.scale;
+}
 std::string NameOf(const ::testing::TestParamInfo<TouchCase>& info) {
   return std::string(info.param.backend) == "x11"
              ? "X11Scale" + std::to_string(info.param.n120 * 100 / 120)
@@ -263,7 +265,8 @@ TEST_P(KwinFingerTest, ASecondFingerDoesNothing) {
   Up(1);
   Move(0, x0 + 150, y);
   Up(0);
-  const Point end{content_.x + static_cast<int>(x0) + 150, content_.y + static_cast<int>(y)};
+  const Point end{content_.x + static_cast<int>(x0) + 150,
+                  content_.y + static_cast<int>(y)};
   ASSERT_TRUE(WaitUntil([&] { return kwin_.Capture().At(end) == kBlack; }))
       << "the first finger's stroke never showed whole";
   ASSERT_NO_FATAL_FAILURE(Sync());
