@@ -233,14 +233,26 @@ TEST(PointingTest, APenDrawsWithItsTipAndEndsWhenItCannotLiftIt) {
        },
        {"enter main", "at main 10,20", "press main #7", "at main 30,40", "release main",
         "at main 35,45", "leave main"}},
-      {"the tip comes down where its frame put it",
+      {"a frame holding a whole stroke, taken in order",
        [](Pointing& p) {
-         PenNearAt(p, 3, 10, 20);
+         p.PenNear(3, kMain);
+         p.PenMoved(3, Px(10), Px(20));
          p.PenDown(3, 7);
-         p.PenMoved(3, Px(12), Px(22));
+         p.PenMoved(3, Px(30), Px(40));
+         p.PenMoved(3, Px(50), Px(60));
+         p.PenUp(3);
+         p.PenAway(3);
          p.PenFrame(3, 0);
        },
-       {"enter main", "at main 10,20", "at main 12,22", "press main #7"}},
+       {"enter main", "at main 10,20", "press main #7", "at main 30,40", "at main 50,60",
+        "release main", "leave main"}},
+      {"nothing before the frame",
+       [](Pointing& p) {
+         p.PenNear(3, kMain);
+         p.PenMoved(3, Px(10), Px(20));
+         p.PenDown(3, 7);
+       },
+       {}},
       {"out of reach without going down",
        [](Pointing& p) {
          PenNearAt(p, 3, 10, 20);

@@ -169,46 +169,50 @@ Pointing::Pen& Pointing::PenOf(std::uint64_t number) {
 }
 
 void Pointing::PenNear(std::uint64_t pen, SurfaceKey surface) {
-  PenOf(pen).near = surface;
+  PenOf(pen).events.push_back({PenEvent::Kind::Near, surface, 0, 0, 0});
 }
 
 void Pointing::PenMoved(std::uint64_t pen, Fixed x, Fixed y) {
-  Pen& p = PenOf(pen);
-  p.moved = true;
-  p.x = x;
-  p.y = y;
+  PenOf(pen).events.push_back({PenEvent::Kind::Moved, nullptr, x, y, 0});
 }
 
 void Pointing::PenDown(std::uint64_t pen, std::uint32_t serial) {
-  PenOf(pen).down = serial;
+  PenOf(pen).events.push_back({PenEvent::Kind::Down, nullptr, 0, 0, serial});
 }
-void Pointing::PenUp(std::uint64_t pen) { PenOf(pen).up = true; }
-void Pointing::PenAway(std::uint64_t pen) { PenOf(pen).away = true; }
+
+void Pointing::PenUp(std::uint64_t pen) {
+  PenOf(pen).events.push_back({PenEvent::Kind::Up, nullptr, 0, 0, 0});
+}
+
+void Pointing::PenAway(std::uint64_t pen) {
+  PenOf(pen).events.push_back({PenEvent::Kind::Away, nullptr, 0, 0, 0});
+}
 
 void Pointing::PenFrame(std::uint64_t pen, std::uint32_t time) {
-  ApplyPen(PenOf(pen), time);
+  Pen& p = PenOf(pen);
+  const std::vector<PenEvent> frame = std::exchange(p.events, {});
+  for (const PenEvent& event : frame) ApplyPen(p, event, time);
 }
 
-// One frame is one state of the pen: where it came, where it is, its tip
-// down or up, and whether it went; in that order.
-void Pointing::ApplyPen(Pen& pen, std::uint32_t time) {
+// A tip heard only over a surface, where the pen is known to be.
+void Pointing::ApplyPen(Pen& pen, const PenEvent& event, std::uint32_t time) {
   const PressDevice device = PenDevice(pen.number);
-  if (pen.near) {
-    pen.place.surface = *pen.near;
-    pen.place.placed = false;
+  switch (event.kind) {
+    case PenEvent::Kind::Near:
+      pen.place = {event.surface, 0, 0, false};
+      return;
+    case PenEvent::Kind::Moved:
+      if (pen.place.surface == nullptr) return;
+      pen.place = {pen.place.surface, event.x, event.y, true};
+      if (stroke_.Moves(device)) Show(device, pen.place, true);
+      return;
+    case PenEvent::Kind::Down:
+      return Press(device, pen.place, time, event.serial);
+    case PenEvent::Kind::Up:
+      return Release(device, pen.place, time);
+    case PenEvent::Kind::Away:
+      return Lose(device, pen.place);
   }
-  if (pen.moved && pen.place.surface != nullptr) {
-    pen.place.x = pen.x;
-    pen.place.y = pen.y;
-    pen.place.placed = true;
-    if (stroke_.Moves(device)) Show(device, pen.place, true);
-  }
-  if (pen.down) Press(device, pen.place, time, *pen.down);
-  if (pen.up) Release(device, pen.place, time);
-  if (pen.away) Lose(device, pen.place);
-  pen.near.reset();
-  pen.down.reset();
-  pen.moved = pen.up = pen.away = false;
 }
 
 void Pointing::PenGone(std::uint64_t pen) {

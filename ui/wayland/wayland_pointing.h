@@ -37,8 +37,9 @@ class PointingSink {
 // button: a finger's touch and a pen's tip press it, the first device down
 // owns it until it lets go, and a device that can no longer let go (its
 // touch cancelled, its pointer or pen gone or out of reach) ends its press
-// at once. Touch events wait for their frame, as the protocol asks; so do
-// a pen's, so that a tip comes down where the frame put it.
+// at once. Touch and pen events wait for their frame, as the protocol
+// asks, and are then taken in the order they came: a frame may hold a
+// whole stroke (wlroots sends a pen's frame only when it is idle).
 class Pointing {
  public:
   explicit Pointing(PointingSink& sink) : sink_(sink) {}
@@ -97,14 +98,16 @@ class Pointing {
     PressDevice device;
     Place place;
   };
+  struct PenEvent {
+    enum class Kind : std::uint8_t { Near, Moved, Down, Up, Away } kind;
+    SurfaceKey surface;
+    Fixed x, y;
+    std::uint32_t serial;
+  };
   struct Pen {
     std::uint64_t number = 0;
     Place place;
-    // Waiting for the frame.
-    std::optional<SurfaceKey> near;
-    std::optional<std::uint32_t> down;  // the serial
-    bool moved = false, up = false, away = false;
-    Fixed x = 0, y = 0;
+    std::vector<PenEvent> events;  // waiting for the frame
   };
 
   // The sink has `device`'s position, over its surface: after a move
@@ -118,7 +121,7 @@ class Pointing {
   void Lose(PressDevice device, Place& place);
   void ApplyTouch(const TouchEvent& event);
   Pen& PenOf(std::uint64_t number);
-  void ApplyPen(Pen& pen, std::uint32_t time);
+  void ApplyPen(Pen& pen, const PenEvent& event, std::uint32_t time);
 
   PointingSink& sink_;
   OneStroke stroke_;
