@@ -12,8 +12,8 @@ VESKARO_TEST_PACKAGES="xvfb openbox x11-utils x11-xserver-utils xsettingsd xdoto
   clang-14 libclang-rt-14-dev valgrind
   lintian desktop-file-utils appstream dpkg-dev devscripts zip unzip python3
   wixl msitools dbus-daemon dbus-bin at-spi2-core
-  sway wtype grim mutter pipewire pipewire-bin gstreamer1.0-pipewire
-  gstreamer1.0-plugins-base"
+  sway wtype grim mutter umockdev libumockdev-dev pipewire pipewire-bin
+  gstreamer1.0-pipewire gstreamer1.0-plugins-base"
 # Without what they recommend: kwin's alone are some 600 more packages.
 # Breeze's window frame is six packages this way.
 VESKARO_LEAN_TEST_PACKAGES="kwin-wayland kwin-style-breeze"

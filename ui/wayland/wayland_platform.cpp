@@ -36,6 +36,7 @@ class WaylandPlatform final : public Platform, public EventSink {
 
   bool CreateMainWindow(EventDispatcher& events) override {
     events_ = &events;
+    connection_->input().FindTablets(connection_->display());
     form_ = Form::Create(*connection_, events);
     if (!form_) return false;
     timer_.OnWindowCreated();

@@ -59,48 +59,57 @@ int ArrowSize() {
 PointerShapes::PointerShapes(const Connection& connection)
     : connection_(connection), hand_(MakeHand(1)), arrow_(MakeArrow(1)) {}
 
+// The surfaces go with the pictures they show; each device gets new ones.
 void PointerShapes::SetScale(int scale) {
   if (scale == scale_) return;
   scale_ = scale;
+  devices_.clear();
   hand_ = MakeHand(scale);
   arrow_ = MakeArrow(scale);
-  shown_.reset();
 }
 
-PointerShapes::Picture PointerShapes::MakeHand(int scale) {
+PointerShapes::Image PointerShapes::MakeHand(int scale) {
   const art::HandImage& hand = HandFor(scale);
   const int size = art::kHands[0].size * scale, magnified = size / hand.size;
-  handBuffer_ = ShmBuffer::Create(connection_.shm(), size, size);
-  if (!handBuffer_) return {};
-  PaintHand(handBuffer_->surface(), hand, magnified);
-  Picture picture{
-      Owned<wl_surface>(wl_compositor_create_surface(connection_.compositor())),
-      hand.hotX * magnified / scale, hand.hotY * magnified / scale};
-  wl_surface_set_buffer_scale(picture.surface.get(), scale);
-  wl_surface_attach(picture.surface.get(), handBuffer_->buffer(), 0, 0);
-  wl_surface_commit(picture.surface.get());
-  return picture;
+  Image image{ShmBuffer::Create(connection_.shm(), size, size),
+              hand.hotX * magnified / scale, hand.hotY * magnified / scale};
+  if (image.buffer) PaintHand(image.buffer->surface(), hand, magnified);
+  return image;
 }
 
-PointerShapes::Picture PointerShapes::MakeArrow(int scale) {
+PointerShapes::Image PointerShapes::MakeArrow(int scale) {
   ThemeArrow arrow = LoadThemeArrow(connection_.shm(), ArrowSize(), scale);
-  if (!arrow.image) return {};
-  arrowBuffer_ = std::move(arrow.image);
-  Picture picture{
-      Owned<wl_surface>(wl_compositor_create_surface(connection_.compositor())),
-      arrow.hotX / scale, arrow.hotY / scale};
-  wl_surface_set_buffer_scale(picture.surface.get(), scale);
-  wl_surface_attach(picture.surface.get(), arrowBuffer_->buffer(), 0, 0);
-  wl_surface_commit(picture.surface.get());
-  return picture;
+  return {std::move(arrow.image), arrow.hotX / scale, arrow.hotY / scale};
+}
+
+Owned<wl_surface> PointerShapes::SurfaceOf(const Image& image) {
+  Owned<wl_surface> surface(wl_compositor_create_surface(connection_.compositor()));
+  wl_surface_set_buffer_scale(surface.get(), scale_);
+  wl_surface_attach(surface.get(), image.buffer->buffer(), 0, 0);
+  wl_surface_commit(surface.get());
+  return surface;
+}
+
+PointerShapes::Shown& PointerShapes::ShownOn(std::uint64_t device) {
+  for (Shown& shown : devices_) {
+    if (shown.device == device) return shown;
+  }
+  devices_.push_back({device, SurfaceOf(hand_), SurfaceOf(arrow_), std::nullopt});
+  return devices_.back();
 }
 
 // Without both pictures the compositor's own pointer stays throughout, so
 // that the hand never stays where the arrow should be.
 void PointerShapes::Show(Seat& seat, PointerShape shape) {
-  if (shown_ == shape || !hand_.surface || !arrow_.surface) return;
-  const Picture& p = shape == PointerShape::PointingHand ? hand_ : arrow_;
-  if (seat.SetCursor(p.surface.get(), p.hotX, p.hotY)) shown_ = shape;
+  const std::uint64_t device = seat.cursorDevice();
+  if (device == 0 || !hand_.buffer || !arrow_.buffer) return;
+  Shown& shown = ShownOn(device);
+  if (shown.shape == shape) return;
+  const bool hand = shape == PointerShape::PointingHand;
+  const Image& image = hand ? hand_ : arrow_;
+  if (seat.SetCursor((hand ? shown.hand : shown.arrow).get(), image.hotX, image.hotY)) {
+    shown.shape = shape;
+  }
 }
 
 }  // namespace veskaro::wayland

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "ui/wayland/wayland_connection.h"
 #include "ui/wayland/wayland_handles.h"
@@ -11,8 +13,9 @@
 namespace veskaro::wayland {
 
 // The pointer's pictures: the program's hand and the cursor theme's arrow
-// (XCURSOR_THEME, XCURSOR_SIZE), each on a surface of its own, shown on
-// the seat's pointer while it is over the window.
+// (XCURSOR_THEME, XCURSOR_SIZE), shown on the seat's device over the
+// window, the mouse or a pen: each device has surfaces of its own, since
+// the protocol lets a pen's picture be no other's.
 class PointerShapes {
  public:
   explicit PointerShapes(const Connection& connection);
@@ -24,25 +27,34 @@ class PointerShapes {
   // times the scale, at that buffer scale.
   void SetScale(int scale);
 
-  // Shows `shape` unless it shows already; after the pointer enters the
-  // window, whatever showed before is forgotten.
+  // Shows `shape` on the device over the window unless it shows already;
+  // after a device enters the window, whatever showed before is forgotten.
   void Show(Seat& seat, PointerShape shape);
-  void Forget() noexcept { shown_.reset(); }
+  void Forget() noexcept {
+    for (Shown& device : devices_) device.shape.reset();
+  }
 
  private:
-  struct Picture {
-    Owned<wl_surface> surface;
+  // A picture's pixels and hot spot, in the surface's logical pixels.
+  struct Image {
+    std::unique_ptr<ShmBuffer> buffer;
     int hotX = 0, hotY = 0;
   };
-  Picture MakeHand(int scale);
-  Picture MakeArrow(int scale);
+  // One device's surfaces, and what it shows.
+  struct Shown {
+    std::uint64_t device;
+    Owned<wl_surface> hand, arrow;
+    std::optional<PointerShape> shape;
+  };
+  Image MakeHand(int scale);
+  Image MakeArrow(int scale);
+  Owned<wl_surface> SurfaceOf(const Image& image);
+  Shown& ShownOn(std::uint64_t device);
 
   const Connection& connection_;
   int scale_ = 1;
-  std::unique_ptr<ShmBuffer> handBuffer_;
-  std::unique_ptr<ShmBuffer> arrowBuffer_;
-  Picture hand_, arrow_;
-  std::optional<PointerShape> shown_;
+  Image hand_, arrow_;
+  std::vector<Shown> devices_;
 };
 
 }  // namespace veskaro::wayland
