@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
 
+#include <cmath>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -112,26 +113,32 @@ class KwinTouchTest : public ::testing::TestWithParam<TouchCase> {
     kwin_.input().Release();
   }
 
-  // Twenty steps of 10 logical pixels along the canvas's y + ½ from x 100.5
-  // to 300.5, by a finger or by the mouse; returns once it shows whole.
+  // Twenty steps of 10 logical pixels to the right from the even point of
+  // the layout nearest the canvas's (100, y), by a finger or by the mouse:
+  // there the pointer, which kwin puts on whole device pixels, and the
+  // finger, which it leaves where it is, agree. Returns once it shows whole.
   void Stroke(bool finger, int y) {
-    const double at = kCanvas.y + y + 0.5;
-    const auto to = [&](int i) { return kCanvas.x + 100.5 + 10 * i; };
+    const auto even = [](double v) { return 2 * static_cast<int>(std::lround(v / 2)); };
+    from_ = {even(X(kCanvas.x + 100)), even(Y(kCanvas.y + y))};
+    const auto to = [&](int i) { return from_.x + 10.0 * i; };
+    FakeInput& input = kwin_.input();
     if (finger) {
-      Down(0, to(0), at);
-      for (int i = 1; i <= 20; ++i) Move(0, to(i), at);
-      Up(0);
+      input.TouchDown(0, to(0), from_.y);
+      for (int i = 1; i <= 20; ++i) input.TouchMove(0, to(i), from_.y);
+      input.TouchUp(0);
     } else {
-      kwin_.input().MoveTo(X(to(0)), Y(at));
-      kwin_.input().Press();
-      for (int i = 1; i <= 20; ++i) kwin_.input().MoveTo(X(to(i)), Y(at));
-      kwin_.input().Release();
+      input.MoveTo(to(0), from_.y);
+      input.Press();
+      for (int i = 1; i <= 20; ++i) input.MoveTo(to(i), from_.y);
+      input.Release();
     }
-    const Point end{content_.x + static_cast<int>(to(20) * S()),
-                    content_.y + static_cast<int>(at * S())};
+    const Point end{static_cast<int>(to(20) * S()), static_cast<int>(from_.y * S())};
     ASSERT_TRUE(WaitUntil([&] { return kwin_.Capture().At(end) == kBlack; }))
         << "the stroke never showed where it was drawn";
   }
+  // The canvas's device pixel, with fractions, of the layout's logical x or y.
+  double InCanvasX(double x) const { return x * S() - content_.x - D(kCanvas.x); }
+  double InCanvasY(double y) const { return y * S() - content_.y - D(kCanvas.y); }
 
   // Waits until the program has handled the input sent so far: a Tab
   // after it moves the focus mark between the buttons.
@@ -154,6 +161,7 @@ class KwinTouchTest : public ::testing::TestWithParam<TouchCase> {
   int n120_ = GetParam().n120;
   std::unique_ptr<ProgramProcess> program_;
   Point content_;
+  Point from_;  // where the last stroke began, the layout's logical pixels
 };
 
 // The ink lies under the finger's path (the pen's round ends reach two
@@ -165,9 +173,9 @@ TEST_P(KwinTouchTest, AFingerStrokeDrawsUnderTheFingerWhatTheMouseDraws) {
   ASSERT_NO_FATAL_FAILURE(Stroke(true, 100));
   const Image byFinger = Canvas();
   const Rect ink = byFinger.BoundsOf(kBlack);
-  EXPECT_NEAR(ink.x, 98.5 * S(), S() + 1);
-  EXPECT_NEAR(ink.right(), 302.5 * S(), S() + 1);
-  EXPECT_NEAR(ink.y + ink.height / 2.0, 100.5 * S(), S());
+  EXPECT_NEAR(ink.x, InCanvasX(from_.x - 2), S() + 1);
+  EXPECT_NEAR(ink.right(), InCanvasX(from_.x + 202), S() + 1);
+  EXPECT_NEAR(ink.y + ink.height / 2.0, InCanvasY(from_.y), S());
   EXPECT_NEAR(ink.height, D(4), 1);
   Click(kClear);
   ASSERT_TRUE(WaitUntil([&] { return Canvas().All(kWhite); }));
@@ -193,8 +201,8 @@ TEST_P(KwinXwaylandTouchTest, TheX11ProgramDrawsAndPlaysWithAFinger) {
   ASSERT_NO_FATAL_FAILURE(Stroke(true, 100));
   const Image drawing = Canvas();
   const Rect ink = drawing.BoundsOf(kBlack);
-  EXPECT_NEAR(ink.x, 98.5, 3);
-  EXPECT_NEAR(ink.y + ink.height / 2.0, 100.5, 3);
+  EXPECT_NEAR(ink.x, InCanvasX(from_.x - 2), 3);
+  EXPECT_NEAR(ink.y + ink.height / 2.0, InCanvasY(from_.y), 3);
   EXPECT_NEAR(ink.width, 204, 1);
   EXPECT_NEAR(ink.height, 4, 1);
   Tap(kPlay);
