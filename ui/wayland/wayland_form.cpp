@@ -239,14 +239,21 @@ void Form::PointerWheel() {
 
 void Form::OnLeftPress(std::uint32_t time) {
   if (!pointer_) return;
-  if (const auto p = OnCanvas()) {
-    const bool second = doubleClicks_.IsSecondPress(
-        static_cast<std::uint64_t>(ControlId::Canvas1), BTN_LEFT, time, p->x, p->y);
+  const std::optional<Point> p = OnCanvas();
+  ButtonSlot* slot = p ? nullptr : ButtonAt(*pointer_);
+  // Every press counts, as on X11, where each control is a window of its
+  // own: one on a button or the face between two on the canvas makes no
+  // double click of them.
+  const ControlId under = p      ? ControlId::Canvas1
+                          : slot ? slot->id
+                                 : ControlId::MainWindow;
+  const bool second = doubleClicks_.IsSecondPress(
+      static_cast<std::uint64_t>(under), BTN_LEFT, time, pointer_->x, pointer_->y);
+  if (p) {
     if (!second) stroke_ = p;
     RaiseOnCanvas(second ? Event::DoubleClick : Event::LeftDown);
     return;
   }
-  ButtonSlot* slot = ButtonAt(*pointer_);
   if (slot == nullptr) return;
   const ControlId before = focus_.focused();
   focus_.Focus(slot->id);
