@@ -99,6 +99,7 @@ class WaylandPlatform final : public Platform, public EventSink {
   }
   bool Finished() const override { return finished_ || (form_ && form_->closed()); }
   void Show() override {
+    connection_->input().InputHandled();
     if (form_) form_->Present();
     if (form_ && form_->closed()) Close();
   }

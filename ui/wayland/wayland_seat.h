@@ -97,6 +97,10 @@ class Seat final : PointingSink {
   // Presses the key held down again, if that is due by `now`: once, however
   // late, the next one an interval later.
   void Repeat(std::int64_t now);
+  // Everything the compositor sent so far has been handled: touch events
+  // whose frame never came are taken as one, since mutter's remote-desktop
+  // touchscreen ends none.
+  void InputHandled() { pointing_.TouchFrame(); }
 
  private:
   struct Tool;
