@@ -15,6 +15,27 @@ void Hover(VirtualPointer& p) {
   for (int x = 100; x <= 300; x += 20) p.MoveTo(OnCanvas(x, 250).x, OnCanvas(x, 250).y);
 }
 
+// Only a pointer that comes back with the button still held goes on with
+// the stroke: let go of beside the canvas, it ends at its last place there.
+TEST_F(WaylandProgramTest, StrokeReleasedBesideTheCanvasEndsAndAHoverDrawsNothing) {
+  Start();
+  VirtualPointer& p = sway_.pointer();
+  p.MoveTo(OnCanvas(100, 100).x, OnCanvas(100, 100).y);
+  p.Press();
+  p.MoveTo(OnCanvas(200, 100).x, OnCanvas(200, 100).y);
+  p.MoveTo(OnCanvas(700, 100).x, OnCanvas(700, 100).y);
+  p.Release();
+  Hover(p);
+  Sync();
+  EXPECT_EQ(CanvasAt(150, 100), kBlack) << "the drag was not drawn";
+  EXPECT_EQ(CanvasAt(200, 250), kWhite) << "the hover drew";
+  EXPECT_EQ(CanvasAt(150, 175), kWhite) << "the hover was joined to the drag";
+  const Image drawing = CanvasOf(sway_.Capture());
+  ClickAt(kPlay);
+  ExpectReplayOf(drawing);
+  Close();
+}
+
 // Quirk: sway lets go of a held button's pointer when the output's scale
 // changes, with a leave and no release.
 TEST_F(WaylandProgramTest, DragCutByAScaleChangeEndsAndAHoverDrawsNothing) {

@@ -43,6 +43,17 @@ class WaylandDeviceTest : public WaylandProgramTest {
     devices().PenOut();
     AwaitInk(path.back());
   }
+  void FingerStroke(const Path& path) {
+    devices().TouchDown(0, OnCanvas(path.front()));
+    for (std::size_t i = 1; i < path.size(); ++i)
+      devices().TouchMove(0, OnCanvas(path[i]));
+    devices().TouchUp(0);
+    AwaitInk(path.back());
+  }
+  void FingerTap(Point layout) {
+    devices().TouchDown(0, layout);
+    devices().TouchUp(0);
+  }
   void PenTap(Point layout) {
     devices().PenIn(layout);
     devices().PenDown();
@@ -113,6 +124,30 @@ TEST_F(WaylandDeviceTest, FirstFingerDrawsAndASecondDoesNothing) {
   devices().TouchUp(0);
   AwaitInk(path.back());
   ExpectInkOf({path});
+  Close();
+}
+
+// A tap is a click; a finger that slides off the button and lifts beside
+// it is none, and the canvas it slides over sees nothing of it.
+TEST_F(WaylandDeviceTest, FingerTapPressesAButtonAndASlideOffDoesNot) {
+  Start();
+  const Path first{{60, 100}, {300, 100}};
+  FingerStroke(first);
+  devices().TouchDown(0, kClear);
+  devices().TouchMove(0, OnCanvas({150, 200}));
+  devices().TouchMove(0, OnCanvas({250, 200}));
+  devices().TouchUp(0);
+  // After the slide, from the same device: had "clear" been clicked, the
+  // first stroke would be gone once this one shows.
+  const Path second{{60, 250}, {300, 250}};
+  FingerStroke(second);
+  ExpectInkOf({first, second});
+  const Image drawing = CanvasOf(sway_.Capture());
+  FingerTap(kPlay);
+  ExpectReplayOf(drawing);
+  FingerTap(kClear);
+  EXPECT_TRUE(WaitUntil([&] { return CanvasOf(sway_.Capture()).All(kWhite); }))
+      << "a tap on clear did not clear";
   Close();
 }
 
