@@ -5,14 +5,15 @@ VESKARO_BUILD_PACKAGES="g++ cmake ninja-build pkgconf libx11-dev libxft-dev
   libfontconfig-dev libxtst-dev libxdamage-dev libgtest-dev libbenchmark-dev
   libatk1.0-dev libatk-bridge2.0-dev libatspi2.0-dev
   libwayland-dev wayland-protocols libxkbcommon-dev libcairo2-dev libxcursor-dev
-  plasma-wayland-protocols libglib2.0-dev"
+  plasma-wayland-protocols libglib2.0-dev libumockdev-dev libgstreamer1.0-dev"
 VESKARO_RUN_PACKAGES="fonts-wqy-microhei"
 VESKARO_TEST_PACKAGES="xvfb openbox x11-utils x11-xserver-utils xsettingsd xdotool imagemagick
   g++-mingw-w64-x86-64-posix wine64 fonts-wine icoutils googletest
   clang-14 libclang-rt-14-dev valgrind
   lintian desktop-file-utils appstream dpkg-dev devscripts zip unzip python3
   wixl msitools dbus-daemon dbus-bin at-spi2-core
-  sway wtype grim mutter
+  sway wtype grim mutter umockdev pipewire pipewire-bin gstreamer1.0-pipewire
+  gstreamer1.0-plugins-base
   xdg-desktop-portal xdg-desktop-portal-gtk gsettings-desktop-schemas libglib2.0-bin
   dmz-cursor-theme"
 # Without what they recommend: kwin's alone are some 600 more packages.

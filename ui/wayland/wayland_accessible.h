@@ -40,6 +40,7 @@ class AccessibleInput final : public InputSink {
   void PointerButton(std::uint32_t button, bool pressed, std::uint32_t time) override {
     After(&InputSink::PointerButton, button, pressed, time);
   }
+  void PointerCancelled() override { After(&InputSink::PointerCancelled); }
   void PointerWheel() override { After(&InputSink::PointerWheel); }
   void KeyPressed(const KeyInput& key) override {
     if (!form_.closed() && !Consumed(key, true)) After(&InputSink::KeyPressed, key);

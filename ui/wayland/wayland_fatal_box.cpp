@@ -94,6 +94,12 @@ class BoxWindow final : public InputSink, public EventSink {
       Apply(ok_.OnRelease(x, y));
     }
   }
+  // A press that its device cannot release dismisses nothing.
+  void PointerCancelled() override {
+    if (!held_) return;
+    held_ = false;
+    Apply(ok_.OnRelease(-1, -1));
+  }
   void PointerWheel() override {}
   void KeyPressed(const KeyInput& key) override { box_.OnKey(key.key); }
   void KeyReleased(const KeyInput&) override {}

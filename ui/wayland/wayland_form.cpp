@@ -3,6 +3,7 @@
 #include <linux/input-event-codes.h>
 
 #include <string>
+#include <utility>
 
 #include "ui/drawn/shades.h"
 #include "ui/keys.h"
@@ -187,10 +188,10 @@ std::optional<Point> Form::OnCanvas() const {
   return p;
 }
 
-void Form::RaiseOnCanvas(Event event) {
-  if (const auto p = OnCanvas()) {
-    events_.Raise(ControlId::Canvas1, event, {p->x, p->y, seat_.modifiers()});
-  }
+std::optional<Point> Form::RaiseOnCanvas(Event event) {
+  const auto p = OnCanvas();
+  if (p) events_.Raise(ControlId::Canvas1, event, {p->x, p->y, seat_.modifiers()});
+  return p;
 }
 
 void Form::Repaint(const ButtonSlot& slot) {
@@ -213,7 +214,8 @@ void Form::PointerAt(wl_fixed_t x, wl_fixed_t y) {
     return;
   }
   shapes_.Show(seat_, ShapeAtPointer());
-  RaiseOnCanvas(Event::MouseMove);
+  const auto raised = RaiseOnCanvas(Event::MouseMove);
+  if (raised && stroke_) stroke_ = raised;
 }
 
 void Form::PointerLeft() {
@@ -227,12 +229,14 @@ void Form::PointerLeft() {
 void Form::PointerButton(std::uint32_t button, bool pressed, std::uint32_t time) {
   if (button == BTN_LEFT) {
     if (pressed) return OnLeftPress(time);
-    return OnLeftRelease();
+    return OnLeftRelease(false);
   }
   if (button == BTN_RIGHT && !HeldButton()) {
     RaiseOnCanvas(pressed ? Event::RightDown : Event::RightUp);
   }
 }
+
+void Form::PointerCancelled() { OnLeftRelease(true); }
 
 void Form::PointerWheel() {
   if (!HeldButton()) RaiseOnCanvas(Event::Wheel);
@@ -240,12 +244,21 @@ void Form::PointerWheel() {
 
 void Form::OnLeftPress(std::uint32_t time) {
   if (!pointer_) return;
-  if (const auto p = OnCanvas()) {
-    const bool second = doubleClicks_.IsSecondPress(
-        static_cast<std::uint64_t>(ControlId::Canvas1), BTN_LEFT, time, p->x, p->y);
-    return RaiseOnCanvas(second ? Event::DoubleClick : Event::LeftDown);
+  const std::optional<Point> p = OnCanvas();
+  ButtonSlot* slot = p ? nullptr : ButtonAt(*pointer_);
+  // Every press counts, as on X11, where each control is a window of its
+  // own: one on a button or the face between two on the canvas makes no
+  // double click of them.
+  const ControlId under = p      ? ControlId::Canvas1
+                          : slot ? slot->id
+                                 : ControlId::MainWindow;
+  const bool second = doubleClicks_.IsSecondPress(
+      static_cast<std::uint64_t>(under), BTN_LEFT, time, pointer_->x, pointer_->y);
+  if (p) {
+    if (!second) stroke_ = p;
+    RaiseOnCanvas(second ? Event::DoubleClick : Event::LeftDown);
+    return;
   }
-  ButtonSlot* slot = ButtonAt(*pointer_);
   if (slot == nullptr) return;
   const ControlId before = focus_.focused();
   focus_.Focus(slot->id);
@@ -256,11 +269,21 @@ void Form::OnLeftPress(std::uint32_t time) {
   events_.Raise(slot->id, Event::LeftDown);
 }
 
-void Form::OnLeftRelease() {
+// A stroke ends with its press: let go beside the canvas, or lost, it
+// ends at the last place it was on the canvas, so that no other device,
+// and no move with the button up, goes on with it.
+void Form::OnLeftRelease(bool cancelled) {
   ButtonSlot* slot = HeldButton();
-  if (slot == nullptr) return RaiseOnCanvas(Event::LeftUp);
+  if (slot == nullptr) {
+    const std::optional<Point> stroke = std::exchange(stroke_, std::nullopt);
+    if (!RaiseOnCanvas(Event::LeftUp) && stroke) {
+      events_.Raise(ControlId::Canvas1, Event::LeftUp,
+                    {stroke->x, stroke->y, seat_.modifiers()});
+    }
+    return;
+  }
   slot->held = false;
-  const Point at = InButton(*slot);
+  const Point at = cancelled ? Point{-1, -1} : InButton(*slot);
   const drawn::ButtonChange change = slot->button.OnRelease(at.x, at.y);
   if (change.repaint) Repaint(*slot);
   events_.Raise(slot->id, Event::LeftUp);

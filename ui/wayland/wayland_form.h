@@ -64,6 +64,7 @@ class Form final : public InputSink, private KeyActionTarget {
   void PointerAt(wl_fixed_t x, wl_fixed_t y) override;
   void PointerLeft() override;
   void PointerButton(std::uint32_t button, bool pressed, std::uint32_t time) override;
+  void PointerCancelled() override;
   void PointerWheel() override;
   void KeyPressed(const KeyInput& key) override;
   void KeyReleased(const KeyInput& key) override;
@@ -95,8 +96,11 @@ class Form final : public InputSink, private KeyActionTarget {
   // The pointer's place in the canvas's logical pixels, if it is over it.
   std::optional<Point> OnCanvas() const;
   void OnLeftPress(std::uint32_t time);
-  void OnLeftRelease();
-  void RaiseOnCanvas(Event event);
+  // A release, or with `cancelled` the end of a press that has none: a
+  // held button lets go unclicked.
+  void OnLeftRelease(bool cancelled);
+  // Where it was raised, if the pointer is over the canvas.
+  std::optional<Point> RaiseOnCanvas(Event event);
   // The declared pointer of the control under the pointer; the arrow
   // elsewhere.
   PointerShape ShapeAtPointer() const;
@@ -131,6 +135,9 @@ class Form final : public InputSink, private KeyActionTarget {
   DoubleClickDetector doubleClicks_;
   // The pointer in the window's logical pixels, while it is over it.
   std::optional<Point> pointer_;
+  // While a press that began a stroke on the canvas is held: the last
+  // place on the canvas it was raised at.
+  std::optional<Point> stroke_;
   bool active_ = false;
   bool closed_ = false;
 };

@@ -157,4 +157,7 @@ void Frame::PointerButton(std::uint32_t button, bool pressed, std::uint32_t) {
   Apply(pressed ? bar_.OnPress(x_, y_) : bar_.OnRelease(x_, y_));
 }
 
+// Nothing to close where nothing was released.
+void Frame::PointerCancelled() { Apply(bar_.OnRelease(-1, -1)); }
+
 }  // namespace veskaro::wayland

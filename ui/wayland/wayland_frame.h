@@ -51,6 +51,7 @@ class Frame final : public InputSink {
   void PointerAt(wl_fixed_t x, wl_fixed_t y) override;
   void PointerLeft() override;
   void PointerButton(std::uint32_t button, bool pressed, std::uint32_t time) override;
+  void PointerCancelled() override;
   void PointerWheel() override {}
   void KeyPressed(const KeyInput&) override {}
   void KeyReleased(const KeyInput&) override {}

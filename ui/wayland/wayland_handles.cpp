@@ -20,8 +20,33 @@ void Release(wl_subsurface* p) noexcept { wl_subsurface_destroy(p); }
 void Release(wl_callback* p) noexcept { wl_callback_destroy(p); }
 void Release(wl_seat* p) noexcept { wl_seat_destroy(p); }
 void Release(wl_output* p) noexcept { wl_output_destroy(p); }
-void Release(wl_pointer* p) noexcept { wl_pointer_destroy(p); }
-void Release(wl_keyboard* p) noexcept { wl_keyboard_destroy(p); }
+// The seat's devices are lent: given back with `release` where the seat
+// has it, so that the compositor can let a device go.
+void Release(wl_pointer* p) noexcept {
+  if (wl_pointer_get_version(p) >= WL_POINTER_RELEASE_SINCE_VERSION) {
+    wl_pointer_release(p);
+  } else {
+    wl_pointer_destroy(p);
+  }
+}
+void Release(wl_keyboard* p) noexcept {
+  if (wl_keyboard_get_version(p) >= WL_KEYBOARD_RELEASE_SINCE_VERSION) {
+    wl_keyboard_release(p);
+  } else {
+    wl_keyboard_destroy(p);
+  }
+}
+void Release(wl_touch* p) noexcept {
+  if (wl_touch_get_version(p) >= WL_TOUCH_RELEASE_SINCE_VERSION) {
+    wl_touch_release(p);
+  } else {
+    wl_touch_destroy(p);
+  }
+}
+void Release(zwp_tablet_manager_v2* p) noexcept { zwp_tablet_manager_v2_destroy(p); }
+void Release(zwp_tablet_seat_v2* p) noexcept { zwp_tablet_seat_v2_destroy(p); }
+void Release(zwp_tablet_v2* p) noexcept { zwp_tablet_v2_destroy(p); }
+void Release(zwp_tablet_tool_v2* p) noexcept { zwp_tablet_tool_v2_destroy(p); }
 void Release(xdg_wm_base* p) noexcept { xdg_wm_base_destroy(p); }
 void Release(xdg_surface* p) noexcept { xdg_surface_destroy(p); }
 void Release(xdg_toplevel* p) noexcept { xdg_toplevel_destroy(p); }

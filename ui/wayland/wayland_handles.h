@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "fractional-scale-v1-client-protocol.h"
+#include "tablet-unstable-v2-client-protocol.h"
 #include "viewporter-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -30,6 +31,11 @@ void Release(wl_seat* p) noexcept;
 void Release(wl_output* p) noexcept;
 void Release(wl_pointer* p) noexcept;
 void Release(wl_keyboard* p) noexcept;
+void Release(wl_touch* p) noexcept;
+void Release(zwp_tablet_manager_v2* p) noexcept;
+void Release(zwp_tablet_seat_v2* p) noexcept;
+void Release(zwp_tablet_v2* p) noexcept;
+void Release(zwp_tablet_tool_v2* p) noexcept;
 void Release(xdg_wm_base* p) noexcept;
 void Release(xdg_surface* p) noexcept;
 void Release(xdg_toplevel* p) noexcept;

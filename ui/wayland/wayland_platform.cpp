@@ -46,6 +46,7 @@ class WaylandPlatform final : public Platform, public EventSink {
     // its size, loads while the portal answers.
     if (desktop_) FcInit();
     if (desktop_) desktop_->WaitUntilSettled(started_ + kSettingsPatience);
+    connection_->input().FindTablets(connection_->display());
     form_ = Form::Create(*connection_, events, TextScale());
     if (desktop_) desktop_->TakeChanged();
     if (form_) form_->SetCursor(Cursor());
@@ -116,6 +117,7 @@ class WaylandPlatform final : public Platform, public EventSink {
     return finished_ || lost_ || (form_ && form_->closed());
   }
   void Show() override {
+    connection_->input().InputHandled();
     if (form_) form_->Present();
     if (form_ && form_->closed()) Close();
   }

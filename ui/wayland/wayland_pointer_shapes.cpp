@@ -79,10 +79,10 @@ void PointerShapes::SetCursor(const portal::CursorChoice& cursor) {
 
 // The pictures are made when next shown: the scales and the desktop's
 // pointer settle in turn at start, and the window's first frame need not
-// wait for any of them.
+// wait for any of them. The surfaces go with the pictures they show.
 void PointerShapes::Remake() {
   stale_ = true;
-  shown_.reset();
+  devices_.clear();
 }
 
 // Quirk: kwin (5.27) shows a pointer's buffer at its own size times the
@@ -92,40 +92,43 @@ Scale PointerShapes::DeviceScale() const noexcept {
   return Scale::FromDpi(Scale::kBaseDpi * CeilingScale(scales_.output));
 }
 
-PointerShapes::Picture PointerShapes::Wrap(std::unique_ptr<ShmBuffer> buffer) const {
-  Picture picture;
-  picture.surface.reset(wl_compositor_create_surface(connection_.compositor()));
-  wl_surface_set_buffer_scale(picture.surface.get(), CeilingScale(scales_.output));
-  wl_surface_attach(picture.surface.get(), buffer->buffer(), 0, 0);
-  wl_surface_commit(picture.surface.get());
-  picture.buffer = std::move(buffer);
-  return picture;
-}
-
-PointerShapes::Picture PointerShapes::MakeHand() const {
+PointerShapes::Image PointerShapes::MakeHand() const {
   const int side = scales_.text.ToDevice(std::max(kHandSize, cursor_.size));
   const int size = DeviceScale().ToDevice(side);
   const art::HandImage& hand = HandFor(size);
-  auto buffer = ShmBuffer::Create(connection_.shm(), size, size);
-  if (!buffer) return {};
-  PaintHand(buffer->surface(), hand, size);
-  Picture picture = Wrap(std::move(buffer));
+  Image image{ShmBuffer::Create(connection_.shm(), size, size)};
+  if (!image.buffer) return {};
+  PaintHand(image.buffer->surface(), hand, size);
   // The hot pixel's device place, in the surface's pixels.
-  picture.hotX = hand.hotX * size / hand.size * side / size;
-  picture.hotY = hand.hotY * size / hand.size * side / size;
-  return picture;
+  image.hotX = hand.hotX * size / hand.size * side / size;
+  image.hotY = hand.hotY * size / hand.size * side / size;
+  return image;
 }
 
-PointerShapes::Picture PointerShapes::MakeArrow() const {
+PointerShapes::Image PointerShapes::MakeArrow() const {
   const Scale device = DeviceScale();
   const int nominal = scales_.text.ToDevice(cursor_.size);
   ThemeArrow arrow =
       LoadThemeArrow(connection_.shm(), cursor_.theme, device.ToDevice(nominal), device);
   if (!arrow.image) return {};
-  Picture picture = Wrap(std::move(arrow.image));
-  picture.hotX = device.ToLogical(arrow.hotX);
-  picture.hotY = device.ToLogical(arrow.hotY);
-  return picture;
+  return {std::move(arrow.image), device.ToLogical(arrow.hotX),
+          device.ToLogical(arrow.hotY)};
+}
+
+Owned<wl_surface> PointerShapes::SurfaceOf(const Image& image) const {
+  Owned<wl_surface> surface(wl_compositor_create_surface(connection_.compositor()));
+  wl_surface_set_buffer_scale(surface.get(), CeilingScale(scales_.output));
+  wl_surface_attach(surface.get(), image.buffer->buffer(), 0, 0);
+  wl_surface_commit(surface.get());
+  return surface;
+}
+
+PointerShapes::Shown& PointerShapes::ShownOn(std::uint64_t device) {
+  for (Shown& shown : devices_) {
+    if (shown.device == device) return shown;
+  }
+  devices_.push_back({device, SurfaceOf(hand_), SurfaceOf(arrow_), std::nullopt});
+  return devices_.back();
 }
 
 // Without both pictures the compositor's own pointer stays throughout, so
@@ -136,9 +139,15 @@ void PointerShapes::Show(Seat& seat, PointerShape shape) {
     arrow_ = MakeArrow();
     stale_ = false;
   }
-  if (shown_ == shape || !hand_.surface || !arrow_.surface) return;
-  const Picture& p = shape == PointerShape::PointingHand ? hand_ : arrow_;
-  if (seat.SetCursor(p.surface.get(), p.hotX, p.hotY)) shown_ = shape;
+  const std::uint64_t device = seat.cursorDevice();
+  if (device == 0 || !hand_.buffer || !arrow_.buffer) return;
+  Shown& shown = ShownOn(device);
+  if (shown.shape == shape) return;
+  const bool hand = shape == PointerShape::PointingHand;
+  const Image& image = hand ? hand_ : arrow_;
+  if (seat.SetCursor((hand ? shown.hand : shown.arrow).get(), image.hotX, image.hotY)) {
+    shown.shape = shape;
+  }
 }
 
 }  // namespace veskaro::wayland

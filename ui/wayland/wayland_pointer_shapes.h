@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "ui/linux/portal/desktop_settings.h"
 #include "ui/wayland/wayland_connection.h"
@@ -13,10 +15,11 @@
 namespace veskaro::wayland {
 
 // The pointer's pictures: the program's hand and the cursor theme's arrow,
-// each on a surface of its own, shown on the seat's pointer while it is
-// over the window, at the desktop's pointer size and theme and at the
-// window's scales: drawn at the exact device size of their surface at the
-// integer scale at or above the output's.
+// shown on the seat's device over the window, the mouse or a pen, at the
+// desktop's pointer size and theme and at the window's scales: drawn at the
+// exact device size of their surface at the integer scale at or above the
+// output's. Each device has surfaces of its own, since the protocol lets a
+// pen's picture be no other's.
 class PointerShapes {
  public:
   explicit PointerShapes(const Connection& connection);
@@ -26,22 +29,30 @@ class PointerShapes {
   // pixels, whichever is larger; the arrow from the cursor's theme.
   void SetCursor(const portal::CursorChoice& cursor);
 
-  // Shows `shape` unless it shows already; after the pointer enters the
-  // window, whatever showed before is forgotten.
+  // Shows `shape` on the device over the window unless it shows already;
+  // after a device enters the window, whatever showed before is forgotten.
   void Show(Seat& seat, PointerShape shape);
-  void Forget() noexcept { shown_.reset(); }
+  void Forget() noexcept {
+    for (Shown& device : devices_) device.shape.reset();
+  }
 
  private:
-  struct Picture {
+  // A picture's pixels and hot spot, in the surface's logical pixels.
+  struct Image {
     std::unique_ptr<ShmBuffer> buffer;
-    Owned<wl_surface> surface;
-    int hotX = 0, hotY = 0;  // surface pixels
+    int hotX = 0, hotY = 0;
+  };
+  // One device's surfaces, and what it shows.
+  struct Shown {
+    std::uint64_t device;
+    Owned<wl_surface> hand, arrow;
+    std::optional<PointerShape> shape;
   };
   void Remake();
-  Picture MakeHand() const;
-  Picture MakeArrow() const;
-  // A surface showing `buffer`.
-  Picture Wrap(std::unique_ptr<ShmBuffer> buffer) const;
+  Image MakeHand() const;
+  Image MakeArrow() const;
+  Owned<wl_surface> SurfaceOf(const Image& image) const;
+  Shown& ShownOn(std::uint64_t device);
   // Device pixels over surface ones: the integer scale at or above the
   // output's.
   Scale DeviceScale() const noexcept;
@@ -49,9 +60,9 @@ class PointerShapes {
   const Connection& connection_;
   WindowScales scales_;
   portal::CursorChoice cursor_;
-  Picture hand_, arrow_;
+  Image hand_, arrow_;
   bool stale_ = true;  // the pictures are for other scales or another pointer
-  std::optional<PointerShape> shown_;
+  std::vector<Shown> devices_;
 };
 
 }  // namespace veskaro::wayland

@@ -1,6 +1,7 @@
 #include "ui/wayland/wayland_seat.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "ui/posix/posix_clock.h"
 
@@ -11,6 +12,21 @@ namespace {
 Seat& Of(void* data) { return *static_cast<Seat*>(data); }
 
 }  // namespace
+
+// A tool, as long as the compositor keeps it: the serial its picture
+// needs, and the tablet it is near.
+struct Seat::Tool {
+  Seat& seat;
+  std::uint64_t number;
+  Owned<zwp_tablet_tool_v2> proxy;
+  std::uint32_t entered = 0;
+  zwp_tablet_v2* near = nullptr;
+};
+
+struct Seat::Tablet {
+  Seat& seat;
+  Owned<zwp_tablet_v2> proxy;
+};
 
 const wl_seat_listener Seat::kSeatListener = {
     .capabilities =
@@ -26,41 +42,139 @@ const wl_pointer_listener Seat::kPointerListener = {
         [](void* data, wl_pointer*, std::uint32_t serial, wl_surface* surface,
            wl_fixed_t x, wl_fixed_t y) {
           Seat& seat = Of(data);
-          seat.pointerOn_ = surface;
           seat.pointerEntered_ = serial;
-          if (InputSink* sink = seat.Over(surface)) sink->PointerEntered();
-          if (InputSink* sink = seat.Over(surface)) sink->PointerAt(x, y);
+          seat.pointing_.MouseEntered(seat.mouse_, surface, x, y);
         },
     .leave =
         [](void* data, wl_pointer*, std::uint32_t, wl_surface*) {
           Seat& seat = Of(data);
-          if (InputSink* sink = seat.Over(seat.pointerOn_)) sink->PointerLeft();
-          seat.pointerOn_ = nullptr;
+          seat.pointing_.MouseLeft(seat.mouse_);
         },
     .motion =
         [](void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
           Seat& seat = Of(data);
-          if (InputSink* sink = seat.Over(seat.pointerOn_)) sink->PointerAt(x, y);
+          seat.pointing_.MouseMoved(seat.mouse_, x, y);
         },
     .button =
         [](void* data, wl_pointer*, std::uint32_t serial, std::uint32_t time,
            std::uint32_t button, std::uint32_t state) {
           Seat& seat = Of(data);
-          if (state == WL_POINTER_BUTTON_STATE_PRESSED) seat.lastPress_ = serial;
-          if (InputSink* sink = seat.Over(seat.pointerOn_)) {
-            sink->PointerButton(button, state == WL_POINTER_BUTTON_STATE_PRESSED, time);
-          }
+          seat.pointing_.MouseButton(seat.mouse_, button,
+                                     state == WL_POINTER_BUTTON_STATE_PRESSED, time,
+                                     serial);
         },
     .axis =
         [](void* data, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {
           Seat& seat = Of(data);
-          if (InputSink* sink = seat.Over(seat.pointerOn_)) sink->PointerWheel();
+          seat.pointing_.MouseWheel(seat.mouse_);
         },
     .frame = [](void*, wl_pointer*) {},
     .axis_source = [](void*, wl_pointer*, std::uint32_t) {},
     .axis_stop = [](void*, wl_pointer*, std::uint32_t, std::uint32_t) {},
     .axis_discrete = [](void*, wl_pointer*, std::uint32_t, std::int32_t) {},
     .axis_value120 = [](void*, wl_pointer*, std::uint32_t, std::int32_t) {},
+};
+
+const wl_touch_listener Seat::kTouchListener = {
+    .down =
+        [](void* data, wl_touch*, std::uint32_t serial, std::uint32_t time,
+           wl_surface* surface, std::int32_t id, wl_fixed_t x, wl_fixed_t y) {
+          Of(data).pointing_.TouchDown(id, surface, x, y, time, serial);
+        },
+    .up = [](void* data, wl_touch*, std::uint32_t, std::uint32_t time,
+             std::int32_t id) { Of(data).pointing_.TouchUp(id, time); },
+    .motion = [](void* data, wl_touch*, std::uint32_t, std::int32_t id, wl_fixed_t x,
+                 wl_fixed_t y) { Of(data).pointing_.TouchMoved(id, x, y); },
+    .frame = [](void* data, wl_touch*) { Of(data).pointing_.TouchFrame(); },
+    .cancel = [](void* data, wl_touch*) { Of(data).pointing_.TouchCancelled(); },
+    .shape = [](void*, wl_touch*, std::int32_t, wl_fixed_t, wl_fixed_t) {},
+    .orientation = [](void*, wl_touch*, std::int32_t, wl_fixed_t) {},
+};
+
+const wl_registry_listener Seat::kRegistryListener = {
+    .global = [](void* data, wl_registry* registry, std::uint32_t name,
+                 const char* interface,
+                 std::uint32_t) { Of(data).OnGlobal(registry, name, interface); },
+    .global_remove = [](void*, wl_registry*, std::uint32_t) {},
+};
+
+const zwp_tablet_seat_v2_listener Seat::kTabletSeatListener = {
+    .tablet_added = [](void* data, zwp_tablet_seat_v2*,
+                       zwp_tablet_v2* tablet) { Of(data).AddTablet(tablet); },
+    .tool_added = [](void* data, zwp_tablet_seat_v2*,
+                     zwp_tablet_tool_v2* tool) { Of(data).AddTool(tool); },
+    // Pads have no tip: the program has no use for them.
+    .pad_added = [](void*, zwp_tablet_seat_v2*,
+                    zwp_tablet_pad_v2* pad) { zwp_tablet_pad_v2_destroy(pad); },
+};
+
+const zwp_tablet_v2_listener Seat::kTabletListener = {
+    .name = [](void*, zwp_tablet_v2*, const char*) {},
+    .id = [](void*, zwp_tablet_v2*, std::uint32_t, std::uint32_t) {},
+    .path = [](void*, zwp_tablet_v2*, const char*) {},
+    .done = [](void*, zwp_tablet_v2*) {},
+    .removed =
+        [](void* data, zwp_tablet_v2*) {
+          Tablet* tablet = static_cast<Tablet*>(data);
+          tablet->seat.RemoveTablet(tablet);
+        },
+};
+
+// Every kind of tool draws, with its tip alone: the program has one pen,
+// of one width. Its buttons, pressure and tilt go unheard.
+const zwp_tablet_tool_v2_listener Seat::kToolListener = {
+    .type = [](void*, zwp_tablet_tool_v2*, std::uint32_t) {},
+    .hardware_serial = [](void*, zwp_tablet_tool_v2*, std::uint32_t, std::uint32_t) {},
+    .hardware_id_wacom = [](void*, zwp_tablet_tool_v2*, std::uint32_t, std::uint32_t) {},
+    .capability = [](void*, zwp_tablet_tool_v2*, std::uint32_t) {},
+    .done = [](void*, zwp_tablet_tool_v2*) {},
+    .removed =
+        [](void* data, zwp_tablet_tool_v2*) {
+          Tool* tool = static_cast<Tool*>(data);
+          tool->seat.RemoveTool(tool);
+        },
+    .proximity_in =
+        [](void* data, zwp_tablet_tool_v2*, std::uint32_t serial, zwp_tablet_v2* tablet,
+           wl_surface* surface) {
+          Tool* tool = static_cast<Tool*>(data);
+          tool->entered = serial;
+          tool->near = tablet;
+          tool->seat.pointing_.PenNear(tool->number, surface);
+        },
+    .proximity_out =
+        [](void* data, zwp_tablet_tool_v2*) {
+          Tool* tool = static_cast<Tool*>(data);
+          tool->near = nullptr;
+          tool->seat.pointing_.PenAway(tool->number);
+        },
+    .down =
+        [](void* data, zwp_tablet_tool_v2*, std::uint32_t serial) {
+          Tool* tool = static_cast<Tool*>(data);
+          tool->seat.pointing_.PenDown(tool->number, serial);
+        },
+    .up =
+        [](void* data, zwp_tablet_tool_v2*) {
+          Tool* tool = static_cast<Tool*>(data);
+          tool->seat.pointing_.PenUp(tool->number);
+        },
+    .motion =
+        [](void* data, zwp_tablet_tool_v2*, wl_fixed_t x, wl_fixed_t y) {
+          Tool* tool = static_cast<Tool*>(data);
+          tool->seat.pointing_.PenMoved(tool->number, x, y);
+        },
+    .pressure = [](void*, zwp_tablet_tool_v2*, std::uint32_t) {},
+    .distance = [](void*, zwp_tablet_tool_v2*, std::uint32_t) {},
+    .tilt = [](void*, zwp_tablet_tool_v2*, wl_fixed_t, wl_fixed_t) {},
+    .rotation = [](void*, zwp_tablet_tool_v2*, wl_fixed_t) {},
+    .slider = [](void*, zwp_tablet_tool_v2*, std::int32_t) {},
+    .wheel = [](void*, zwp_tablet_tool_v2*, wl_fixed_t, std::int32_t) {},
+    .button = [](void*, zwp_tablet_tool_v2*, std::uint32_t, std::uint32_t,
+                 std::uint32_t) {},
+    .frame =
+        [](void* data, zwp_tablet_tool_v2*, std::uint32_t time) {
+          Tool* tool = static_cast<Tool*>(data);
+          tool->seat.pointing_.PenFrame(tool->number, time);
+        },
 };
 
 const wl_keyboard_listener Seat::kKeyboardListener = {
@@ -105,6 +219,53 @@ Seat::Seat(wl_seat* seat, wl_event_queue* queue) : seat_(seat), queue_(queue) {
   wl_seat_add_listener(seat_, &kSeatListener, this);
 }
 
+Seat::~Seat() = default;
+
+void Seat::FindTablets(wl_display* display) {
+  if (registry_) return;
+  registry_.reset(wl_display_get_registry(display));
+  wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(registry_.get()), queue_);
+  wl_registry_add_listener(registry_.get(), &kRegistryListener, this);
+}
+
+void Seat::OnGlobal(wl_registry* registry, std::uint32_t name, const char* interface) {
+  if (tabletManager_ ||
+      std::string_view(interface) != zwp_tablet_manager_v2_interface.name) {
+    return;
+  }
+  tabletManager_.reset(static_cast<zwp_tablet_manager_v2*>(
+      wl_registry_bind(registry, name, &zwp_tablet_manager_v2_interface, 1)));
+  tabletSeat_.reset(zwp_tablet_manager_v2_get_tablet_seat(tabletManager_.get(), seat_));
+  zwp_tablet_seat_v2_add_listener(tabletSeat_.get(), &kTabletSeatListener, this);
+}
+
+void Seat::AddTablet(zwp_tablet_v2* proxy) {
+  tablets_.push_back(
+      std::make_unique<Tablet>(Tablet{*this, Owned<zwp_tablet_v2>(proxy)}));
+  zwp_tablet_v2_add_listener(proxy, &kTabletListener, tablets_.back().get());
+}
+
+void Seat::AddTool(zwp_tablet_tool_v2* proxy) {
+  tools_.push_back(
+      std::make_unique<Tool>(Tool{*this, ++devices_, Owned<zwp_tablet_tool_v2>(proxy)}));
+  zwp_tablet_tool_v2_add_listener(proxy, &kToolListener, tools_.back().get());
+}
+
+// Its tools stay; those near it are out of reach now.
+void Seat::RemoveTablet(Tablet* tablet) {
+  for (const auto& tool : tools_) {
+    if (tool->near != tablet->proxy.get()) continue;
+    tool->near = nullptr;
+    pointing_.PenGone(tool->number);
+  }
+  std::erase_if(tablets_, [&](const auto& t) { return t.get() == tablet; });
+}
+
+void Seat::RemoveTool(Tool* tool) {
+  pointing_.PenGone(tool->number);
+  std::erase_if(tools_, [&](const auto& t) { return t.get() == tool; });
+}
+
 // A window attached over another (the error box over the main window)
 // takes the input from the other's frame too.
 void Seat::Attach(wl_surface* surface, InputSink* sink) noexcept {
@@ -114,10 +275,52 @@ void Seat::Attach(wl_surface* surface, InputSink* sink) noexcept {
   frameSink_ = nullptr;
 }
 
+std::uint64_t Seat::cursorDevice() const noexcept {
+  const std::optional<PressDevice> device = pointing_.current();
+  if (!device || device->kind == PressDevice::Kind::Finger) return 0;
+  return device->number;
+}
+
 bool Seat::SetCursor(wl_surface* picture, int hotX, int hotY) noexcept {
-  if (!pointer_ || Over(pointerOn_) == nullptr) return false;
-  wl_pointer_set_cursor(pointer_.get(), pointerEntered_, picture, hotX, hotY);
-  return true;
+  const std::uint64_t device = cursorDevice();
+  if (device == 0) return false;
+  if (device == mouse_) {
+    if (!pointer_) return false;
+    wl_pointer_set_cursor(pointer_.get(), pointerEntered_, picture, hotX, hotY);
+    return true;
+  }
+  for (const auto& tool : tools_) {
+    if (tool->number != device) continue;
+    zwp_tablet_tool_v2_set_cursor(tool->proxy.get(), tool->entered, picture, hotX, hotY);
+    return true;
+  }
+  return false;
+}
+
+void Seat::Entered(SurfaceKey surface) {
+  if (InputSink* sink = Over(surface)) sink->PointerEntered();
+}
+
+void Seat::At(SurfaceKey surface, Fixed x, Fixed y) {
+  if (InputSink* sink = Over(surface)) sink->PointerAt(x, y);
+}
+
+void Seat::Left(SurfaceKey surface) {
+  if (InputSink* sink = Over(surface)) sink->PointerLeft();
+}
+
+void Seat::Button(SurfaceKey surface, std::uint32_t button, bool pressed,
+                  std::uint32_t time, std::uint32_t serial) {
+  if (pressed) lastPress_ = serial;
+  if (InputSink* sink = Over(surface)) sink->PointerButton(button, pressed, time);
+}
+
+void Seat::Cancelled(SurfaceKey surface) {
+  if (InputSink* sink = Over(surface)) sink->PointerCancelled();
+}
+
+void Seat::Wheel(SurfaceKey surface) {
+  if (InputSink* sink = Over(surface)) sink->PointerWheel();
 }
 
 void Seat::OnKey(std::uint32_t code, std::uint32_t time, bool pressed) {
@@ -155,16 +358,28 @@ void Seat::Repeat(std::int64_t now) {
   }
 }
 
+// A device lost while it holds a press ends the press: a new one cannot
+// have a button held.
 void Seat::OnCapabilities(std::uint32_t capabilities) {
   const bool pointer = capabilities & WL_SEAT_CAPABILITY_POINTER;
   const bool keyboard = capabilities & WL_SEAT_CAPABILITY_KEYBOARD;
+  const bool touch = capabilities & WL_SEAT_CAPABILITY_TOUCH;
   if (pointer && !pointer_) {
     pointer_.reset(wl_seat_get_pointer(seat_));
+    mouse_ = ++devices_;
     wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(pointer_.get()), queue_);
     wl_pointer_add_listener(pointer_.get(), &kPointerListener, this);
-  } else if (!pointer) {
+  } else if (!pointer && pointer_) {
+    pointing_.MouseLeft(mouse_);
     pointer_.reset();
-    pointerOn_ = nullptr;
+  }
+  if (touch && !touch_) {
+    touch_.reset(wl_seat_get_touch(seat_));
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(touch_.get()), queue_);
+    wl_touch_add_listener(touch_.get(), &kTouchListener, this);
+  } else if (!touch && touch_) {
+    pointing_.TouchCancelled();
+    touch_.reset();
   }
   if (keyboard && !keyboardProxy_) {
     keyboardProxy_.reset(wl_seat_get_keyboard(seat_));

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "ui/keys.h"
 #include "ui/wayland/wayland_handles.h"
 #include "ui/wayland/wayland_keyboard.h"
+#include "ui/wayland/wayland_pointing.h"
 
 namespace veskaro::wayland {
 
@@ -20,8 +23,9 @@ struct KeyInput {
 };
 
 // Where the seat hands its input, for the main window's surface only.
-// Pointer positions are the surface's logical pixels with fractions,
-// in 256ths (wl_fixed_t).
+// Mouse, finger and pen come as one pointer whose left button the first
+// of them down holds. Pointer positions are the surface's logical pixels
+// with fractions, in 256ths (wl_fixed_t).
 class InputSink {
  public:
   // Before the first position: the pointer's picture is to be set again.
@@ -29,6 +33,9 @@ class InputSink {
   virtual void PointerAt(wl_fixed_t x, wl_fixed_t y) = 0;
   virtual void PointerLeft() = 0;
   virtual void PointerButton(std::uint32_t button, bool pressed, std::uint32_t time) = 0;
+  // The left button's press ends where the pointer is, with no release:
+  // its device can no longer deliver one.
+  virtual void PointerCancelled() = 0;
   virtual void PointerWheel() = 0;
   virtual void KeyPressed(const KeyInput& key) = 0;
   virtual void KeyReleased(const KeyInput& key) = 0;
@@ -38,15 +45,22 @@ class InputSink {
   ~InputSink() = default;
 };
 
-// The seat's pointer and keyboard, while it has them. It listens from the
-// moment the seat is bound, since the seat tells its devices once, at once;
-// input reaches a sink only once one is attached with its surface.
-class Seat {
+// The seat's pointer, keyboard, touch and tablets' tools, while it has
+// them. It listens from the moment the seat is bound, since the seat tells
+// its devices once, at once; input reaches a sink only once one is
+// attached with its surface.
+class Seat final : PointingSink {
  public:
-  // The pointer's and the keyboard's events go to `queue`.
+  // The devices' events go to `queue`.
   Seat(wl_seat* seat, wl_event_queue* queue);
+  ~Seat();
   Seat(const Seat&) = delete;
   Seat& operator=(const Seat&) = delete;
+
+  // Binds the compositor's tablets, where it offers them, through a
+  // registry of the seat's own on its queue: they come with the next
+  // events read, and the first round trip waits for none of them.
+  void FindTablets(wl_display* display);
 
   void Attach(wl_surface* surface, InputSink* sink) noexcept;
   // The own frame, a surface of its own, of `window` while that is the
@@ -63,10 +77,14 @@ class Seat {
     frameSink_ = nullptr;
   }
   wl_seat* seat() const noexcept { return seat_; }
-  // The serial of the last button press, which a move needs.
+  // The serial of the last press, a button's, a finger's or a pen's,
+  // which a move needs.
   std::uint32_t lastPress() const noexcept { return lastPress_; }
-  // The pointer's picture while it is over the attached surface; whether
-  // it was set.
+  // The device whose picture is to be set: its number, never another's,
+  // or 0 when it has none (a finger) or none is over the window.
+  std::uint64_t cursorDevice() const noexcept;
+  // That device's picture while it is over the attached surface; whether
+  // it was set. `picture` is that device's alone: a pen's is no other's.
   bool SetCursor(wl_surface* picture, int hotX, int hotY) noexcept;
   // Keyboard modifiers for the pointer's events.
   std::int32_t modifiers() const { return keyboard_.modifiers(); }
@@ -79,12 +97,32 @@ class Seat {
   // Presses the key held down again, if that is due by `now`: once, however
   // late, the next one an interval later.
   void Repeat(std::int64_t now);
+  // Everything the compositor sent so far has been handled: touch events
+  // whose frame never came are taken as one, since mutter's remote-desktop
+  // touchscreen ends none.
+  void InputHandled() { pointing_.TouchFrame(); }
 
  private:
+  struct Tool;
+  struct Tablet;
+
   void OnCapabilities(std::uint32_t capabilities);
   void OnKey(std::uint32_t code, std::uint32_t time, bool pressed);
+  void OnGlobal(wl_registry* registry, std::uint32_t name, const char* interface);
+  void AddTablet(zwp_tablet_v2* tablet);
+  void AddTool(zwp_tablet_tool_v2* tool);
+  void RemoveTablet(Tablet* tablet);
+  void RemoveTool(Tool* tool);
+  // PointingSink: to the sink of the surface.
+  void Entered(SurfaceKey surface) override;
+  void At(SurfaceKey surface, Fixed x, Fixed y) override;
+  void Left(SurfaceKey surface) override;
+  void Button(SurfaceKey surface, std::uint32_t button, bool pressed, std::uint32_t time,
+              std::uint32_t serial) override;
+  void Cancelled(SurfaceKey surface) override;
+  void Wheel(SurfaceKey surface) override;
   // The sink while the device is on the attached surface; else null.
-  InputSink* Over(wl_surface* surface) const noexcept {
+  InputSink* Over(SurfaceKey surface) const noexcept {
     if (surface == nullptr) return nullptr;
     if (surface == surface_) return sink_;
     return surface == frameSurface_ ? frameSink_ : nullptr;
@@ -93,6 +131,11 @@ class Seat {
   static const wl_seat_listener kSeatListener;
   static const wl_pointer_listener kPointerListener;
   static const wl_keyboard_listener kKeyboardListener;
+  static const wl_touch_listener kTouchListener;
+  static const wl_registry_listener kRegistryListener;
+  static const zwp_tablet_seat_v2_listener kTabletSeatListener;
+  static const zwp_tablet_v2_listener kTabletListener;
+  static const zwp_tablet_tool_v2_listener kToolListener;
 
   wl_seat* seat_;
   wl_event_queue* queue_;
@@ -102,7 +145,9 @@ class Seat {
   InputSink* frameSink_ = nullptr;
   std::uint32_t lastPress_ = 0;
   Keyboard keyboard_;
-  wl_surface* pointerOn_ = nullptr;
+  Pointing pointing_{*this};
+  std::uint64_t devices_ = 0;         // pointers and tools numbered so far
+  std::uint64_t mouse_ = 0;           // the pointer object's number
   std::uint32_t pointerEntered_ = 0;  // the serial set_cursor needs
   wl_surface* keyboardOn_ = nullptr;
   // The key that repeats while held: its code, the compositor's time of its
@@ -115,6 +160,12 @@ class Seat {
   std::int32_t repeatRate_ = 0, repeatDelay_ = 0;  // per second, ms; 0: none
   Owned<wl_pointer> pointer_;
   Owned<wl_keyboard> keyboardProxy_;
+  Owned<wl_touch> touch_;
+  Owned<wl_registry> registry_;
+  Owned<zwp_tablet_manager_v2> tabletManager_;
+  Owned<zwp_tablet_seat_v2> tabletSeat_;
+  std::vector<std::unique_ptr<Tablet>> tablets_;
+  std::vector<std::unique_ptr<Tool>> tools_;
 };
 
 }  // namespace veskaro::wayland

@@ -76,6 +76,26 @@ void FakeInput::Tap(std::uint32_t key) {
   Sync();
 }
 
+void FakeInput::TouchDown(std::uint32_t id, double x, double y) {
+  org_kde_kwin_fake_input_touch_down(input_, id, wl_fixed_from_double(x),
+                                     wl_fixed_from_double(y));
+  org_kde_kwin_fake_input_touch_frame(input_);
+  Sync();
+}
+
+void FakeInput::TouchMove(std::uint32_t id, double x, double y) {
+  org_kde_kwin_fake_input_touch_motion(input_, id, wl_fixed_from_double(x),
+                                       wl_fixed_from_double(y));
+  org_kde_kwin_fake_input_touch_frame(input_);
+  Sync();
+}
+
+void FakeInput::TouchUp(std::uint32_t id) {
+  org_kde_kwin_fake_input_touch_up(input_, id);
+  org_kde_kwin_fake_input_touch_frame(input_);
+  Sync();
+}
+
 void FakeInput::Sync() {
   if (wl_display_roundtrip(display_) < 0) {
     throw std::runtime_error("lost the compositor while sending input");

@@ -36,14 +36,15 @@ std::vector<KwinWindow> PrintedWindows(const std::string& log, const std::string
 
 }  // namespace
 
-KwinSession::KwinSession(const std::string& scale)
+KwinSession::KwinSession(const std::string& scale, Xwayland x)
     : runtime_(folder_.path() / "runtime") {
   std::filesystem::create_directory(runtime_);
   std::filesystem::permissions(runtime_, std::filesystem::perms::owner_all);
   Configure();
   StartBus();
-  StartKwin(scale);
+  StartKwin(scale, x);
   input_ = std::make_unique<FakeInput>(runtime_ / kSocket);
+  if (x == Xwayland::On) AwaitXwayland();
 }
 
 KwinSession::~KwinSession() {
@@ -82,7 +83,7 @@ void KwinSession::StartBus() {
 // Quirk: the packaged kwin_wayland carries a file capability that a
 // container may refuse to grant, and then it does not start at all; a
 // copy carries none.
-void KwinSession::StartKwin(const std::string& scale) {
+void KwinSession::StartKwin(const std::string& scale, Xwayland x) {
   const std::filesystem::path kwin = folder_.path() / "kwin_wayland";
   if (!std::filesystem::exists(VESKARO_E2E_KWIN)) {
     throw std::runtime_error(std::string("no ") + VESKARO_E2E_KWIN +
@@ -101,6 +102,24 @@ void KwinSession::StartKwin(const std::string& scale) {
                  std::to_string(kHeight),
                  "--scale",
                  scale};
+  if (x == Xwayland::On) {
+    // kwin puts its X server's sockets there, as a desktop's start does,
+    // but makes no folder for them.
+    const std::filesystem::path sockets = "/tmp/.X11-unix";
+    if (std::filesystem::create_directory(sockets)) {
+      std::filesystem::permissions(
+          sockets, std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+    }
+    // An application it starts once its X server answers is told the
+    // display: it writes it down for the session.
+    const std::filesystem::path tell = folder_.path() / "tell-display";
+    std::ofstream(tell) << "#!/bin/sh\nprintf '%s\\n' \"$DISPLAY\" > "
+                        << (folder_.path() / "display.new") << " && mv "
+                        << (folder_.path() / "display.new") << " "
+                        << (folder_.path() / "display") << "\n";
+    std::filesystem::permissions(tell, std::filesystem::perms::owner_all);
+    launch.argv.insert(launch.argv.end(), {"--xwayland", tell.string()});
+  }
   // Its settings go to a home of its own; its screenshots and fake input
   // are for any client of this bus and socket; its scripts' prints are not
   // hidden by a developer's logging rules.
@@ -131,6 +150,19 @@ void KwinSession::StartKwin(const std::string& scale) {
       })) {
     throw std::runtime_error("kwin did not start (" + failure +
                              "): " + FileText(folder_.path() / "kwin.log"));
+  }
+}
+
+void KwinSession::AwaitXwayland() {
+  const std::filesystem::path file = folder_.path() / "display";
+  if (!WaitUntil([&] { return std::filesystem::exists(file); })) {
+    throw std::runtime_error("kwin's X server did not start: " +
+                             FileText(folder_.path() / "kwin.log"));
+  }
+  xDisplay_ = FileText(file);
+  if (xDisplay_.ends_with('\n')) xDisplay_.pop_back();
+  if (!xDisplay_.starts_with(':')) {
+    throw std::runtime_error("kwin's X server has no display: '" + xDisplay_ + "'");
   }
 }
 

@@ -19,6 +19,9 @@ struct KwinWindow {
   double x = 0, y = 0, width = 0, height = 0;
 };
 
+// Whether kwin starts an X server of its own for X11 clients.
+enum class Xwayland { Off, On };
+
 // A headless kwin of its own, on a session bus of its own, with one virtual
 // output at a fractional scale, fake input on its seat and its screenshots;
 // it frames the windows that ask it to with Breeze.
@@ -29,13 +32,15 @@ class KwinSession {
 
   // One output of the layout's size at `scale`, as kwin's command line
   // takes it (e.g. "1.5").
-  explicit KwinSession(const std::string& scale);
+  explicit KwinSession(const std::string& scale, Xwayland x = Xwayland::Off);
   ~KwinSession();
   KwinSession(const KwinSession&) = delete;
   KwinSession& operator=(const KwinSession&) = delete;
 
   // What a client needs to find this compositor.
   Environment ClientEnvironment() const;
+  // The display of its X server, such as ":1"; empty without one.
+  const std::string& XDisplay() const { return xDisplay_; }
   FakeInput& input() { return *input_; }
   // The whole layout's device pixels, without the pointer.
   Image Capture() const;
@@ -50,11 +55,13 @@ class KwinSession {
  private:
   void Configure() const;
   void StartBus();
-  void StartKwin(const std::string& scale);
+  void StartKwin(const std::string& scale, Xwayland x);
+  void AwaitXwayland();
 
   TempDir folder_;
   std::filesystem::path runtime_;
   std::string busAddress_;
+  std::string xDisplay_;
   std::unique_ptr<ChildProcess> bus_;
   std::unique_ptr<ChildProcess> kwin_;
   std::unique_ptr<FakeInput> input_;

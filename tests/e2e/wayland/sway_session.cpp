@@ -46,7 +46,8 @@ Image ParsePpm(const std::string& data, Point origin = {0, 0}) {
 
 }  // namespace
 
-SwaySession::SwaySession(int scale) : runtime_(folder_.path() / "runtime") {
+SwaySession::SwaySession(int scale, FakeDevices* devices)
+    : runtime_(folder_.path() / "runtime") {
   std::filesystem::create_directory(runtime_);
   std::filesystem::permissions(runtime_, std::filesystem::perms::owner_all);
   WriteConfig(folder_.path() / "config", scale);
@@ -64,9 +65,18 @@ SwaySession::SwaySession(int scale) : runtime_(folder_.path() / "runtime") {
       {"XDG_RUNTIME_DIR", runtime_.string()}, {"WLR_BACKENDS", "headless"},
       {"WLR_LIBINPUT_NO_DEVICES", "1"},       {"WLR_RENDERER", "pixman"},
       {"WAYLAND_DISPLAY", std::nullopt},      {"DISPLAY", std::nullopt}};
+  if (devices != nullptr) {
+    for (const auto& [name, value] : devices->CompositorEnvironment()) {
+      launch.environment[name] = value;
+    }
+  }
   launch.errors = folder_.path() / "sway.log";
   sway_ = std::make_unique<ChildProcess>(launch);
   WaitForSockets();
+  if (devices != nullptr) {
+    WaitForDevices();
+    devices->Prime();
+  }
   // The seat has a keyboard only while a virtual one exists: one waits
   // for the whole session, so that the first key finds the seat ready.
   Launch keeper;
@@ -105,6 +115,19 @@ void SwaySession::WaitForSockets() {
   });
   if (!ready) {
     throw std::runtime_error("sway did not start: " +
+                             FileText(folder_.path() / "sway.log"));
+  }
+}
+
+void SwaySession::WaitForDevices() {
+  const bool seen = WaitUntil([this] {
+    const std::string inputs =
+        RunOk({VESKARO_E2E_SWAYMSG, "-s", ipc_.string(), "-t", "get_inputs"});
+    return inputs.find("\"tablet_tool\"") != std::string::npos &&
+           inputs.find("\"touch\"") != std::string::npos;
+  });
+  if (!seen) {
+    throw std::runtime_error("sway's seat got no faked pen and touchscreen: " +
                              FileText(folder_.path() / "sway.log"));
   }
 }

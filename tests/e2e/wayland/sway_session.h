@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/wayland/fake_devices.h"
 #include "tests/e2e/wayland/virtual_pointer.h"
 #include "tests/support/child_process.h"
 #include "tests/support/image.h"
@@ -20,8 +21,9 @@ class SwaySession {
   // The layout's size, in logical pixels at any scale.
   static constexpr int kWidth = 1024, kHeight = 768;
 
-  // One output at integer `scale`, as large as the layout at that scale.
-  explicit SwaySession(int scale = 1);
+  // One output at integer `scale`, as large as the layout at that scale;
+  // with `devices`, which outlive it, its seat has their pen and touch too.
+  explicit SwaySession(int scale = 1, FakeDevices* devices = nullptr);
   ~SwaySession();
   SwaySession(const SwaySession&) = delete;
   SwaySession& operator=(const SwaySession&) = delete;
@@ -32,6 +34,13 @@ class SwaySession {
   const std::filesystem::path& ipcSocket() const { return ipc_; }
   pid_t pid() const { return sway_->pid(); }
   VirtualPointer& pointer() { return *pointer_; }
+  // The virtual pointer ended as it is, a button held or not: a mouse
+  // unplugged, and with the seat's last pointer device its pointer.
+  void UnplugPointer() { pointer_.reset(); }
+  // A new virtual pointer, as a mouse plugged in.
+  void PlugPointer() {
+    pointer_ = std::make_unique<VirtualPointer>(runtime_ / socketName_, kWidth, kHeight);
+  }
 
   // A sway command; whether it succeeded.
   bool Command(const std::string& command) const;
@@ -64,6 +73,8 @@ class SwaySession {
   std::string Run(const std::vector<std::string>& argv, int& code) const;
   std::string RunOk(const std::vector<std::string>& argv) const;
   void WaitForSockets();
+  // Until the seat has the faked devices.
+  void WaitForDevices();
 
   TempDir folder_;
   std::filesystem::path runtime_;

@@ -77,6 +77,13 @@ inline Image CanvasOf(const Image& screen) {
 
 class WaylandProgramTest : public ::testing::Test {
  protected:
+  WaylandProgramTest() = default;
+  // With a pen display and a touchscreen on sway's seat.
+  explicit WaylandProgramTest(bool withDevices)
+      : devices_(withDevices ? std::make_unique<FakeDevices>(SwaySession::kWidth,
+                                                             SwaySession::kHeight)
+                             : nullptr) {}
+
   // The program's window, mapped with its first frame shown; `extra` adds
   // to the program's environment.
   void Start(const Environment& extra = {}) {
@@ -129,7 +136,9 @@ class WaylandProgramTest : public ::testing::Test {
     sway_.pointer().Click();
   }
 
-  SwaySession sway_;
+  // Before the session, which reads them.
+  std::unique_ptr<FakeDevices> devices_;
+  SwaySession sway_{1, devices_.get()};
   std::unique_ptr<ProgramProcess> program_;
 };
 

@@ -27,14 +27,19 @@ TEST_F(WaylandProgramTest, StrokeLeavingTheCanvasGoesOnWhereItComesBack) {
 }
 
 // Press, release and press again at nearly the same place: the second press
-// starts a stroke only when it comes later than a double click's time.
+// starts a stroke only when it comes later than a double click's time, or
+// after a click elsewhere in the window (on the face between the buttons),
+// as each control is a window of its own on X11.
 TEST_F(WaylandProgramTest, SecondPressOfADoubleClickStartsNoStroke) {
   struct Case {
     const char* name;
     std::uint32_t pauseMs;
-    Rgb between;  // halfway along the drag after the second press
+    bool clickOnTheFace;  // in the pause
+    Rgb between;          // halfway along the drag after the second press
   };
-  const Case cases[] = {{"a double click", 100, kWhite}, {"two clicks", 1000, kBlack}};
+  const Case cases[] = {{"a double click", 100, false, kWhite},
+                        {"two clicks", 1000, false, kBlack},
+                        {"a click on the face between", 100, true, kBlack}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Start();
@@ -42,6 +47,10 @@ TEST_F(WaylandProgramTest, SecondPressOfADoubleClickStartsNoStroke) {
     p.MoveTo(OnCanvas(100, 100).x, OnCanvas(100, 100).y);
     p.Click();
     p.Wait(c.pauseMs);
+    if (c.clickOnTheFace) {
+      p.MoveTo(228, 388);
+      p.Click();
+    }
     p.MoveTo(OnCanvas(102, 101).x, OnCanvas(102, 101).y);
     p.Press();
     p.MoveTo(OnCanvas(300, 101).x, OnCanvas(300, 101).y);

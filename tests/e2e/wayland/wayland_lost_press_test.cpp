@@ -1,0 +1,86 @@
+// A drag whose release sway never delivers ends where it was lost: moves
+// with the button up draw nothing, and the recording holds only what was
+// drawn with the button down.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/wayland/wayland_fixture.h"
+
+namespace veskaro::e2e {
+namespace {
+
+Point OnCanvas(int x, int y) { return {kCanvas.x + x, kCanvas.y + y}; }
+
+// Across the canvas below the drag, with the button up.
+void Hover(VirtualPointer& p) {
+  for (int x = 100; x <= 300; x += 20) p.MoveTo(OnCanvas(x, 250).x, OnCanvas(x, 250).y);
+}
+
+// Only a pointer that comes back with the button still held goes on with
+// the stroke: let go of beside the canvas, it ends at its last place there.
+TEST_F(WaylandProgramTest, StrokeReleasedBesideTheCanvasEndsAndAHoverDrawsNothing) {
+  Start();
+  VirtualPointer& p = sway_.pointer();
+  p.MoveTo(OnCanvas(100, 100).x, OnCanvas(100, 100).y);
+  p.Press();
+  p.MoveTo(OnCanvas(200, 100).x, OnCanvas(200, 100).y);
+  p.MoveTo(OnCanvas(700, 100).x, OnCanvas(700, 100).y);
+  p.Release();
+  Hover(p);
+  Sync();
+  EXPECT_EQ(CanvasAt(150, 100), kBlack) << "the drag was not drawn";
+  EXPECT_EQ(CanvasAt(200, 250), kWhite) << "the hover drew";
+  EXPECT_EQ(CanvasAt(150, 175), kWhite) << "the hover was joined to the drag";
+  const Image drawing = CanvasOf(sway_.Capture());
+  ClickAt(kPlay);
+  ExpectReplayOf(drawing);
+  Close();
+}
+
+// Quirk: sway lets go of a held button's pointer when the output's scale
+// changes, with a leave and no release.
+TEST_F(WaylandProgramTest, DragCutByAScaleChangeEndsAndAHoverDrawsNothing) {
+  Start();
+  VirtualPointer& p = sway_.pointer();
+  p.MoveTo(OnCanvas(100, 100).x, OnCanvas(100, 100).y);
+  p.Press();
+  p.MoveTo(OnCanvas(200, 100).x, OnCanvas(200, 100).y);
+  ASSERT_TRUE(sway_.Command("output HEADLESS-1 scale 2"));
+  p.SetLayout(SwaySession::kWidth / 2, SwaySession::kHeight / 2);
+  p.Release();
+  ASSERT_TRUE(sway_.Command("output HEADLESS-1 scale 1"));
+  p.SetLayout(SwaySession::kWidth, SwaySession::kHeight);
+  ASSERT_TRUE(WaitUntil([&] {
+    return CanvasAt(150, 100) == kBlack && CanvasAt(0, 0) == kWhite;
+  })) << "the drag does not show at scale 1 again";
+  const Image drawing = CanvasOf(sway_.Capture());
+  Hover(p);
+  Sync();
+  EXPECT_EQ(CanvasAt(200, 250), kWhite) << "the hover drew";
+  EXPECT_EQ(CanvasOf(sway_.Capture()).Differences(drawing), 0);
+  ClickAt(kPlay);
+  ExpectReplayOf(drawing);
+  Close();
+}
+
+// The seat loses its pointer with the button held, and gets a new one.
+TEST_F(WaylandProgramTest, DragOfAnUnpluggedPointerEndsAndANewOneDrawsNothing) {
+  Start();
+  VirtualPointer& p = sway_.pointer();
+  p.MoveTo(OnCanvas(100, 100).x, OnCanvas(100, 100).y);
+  p.Press();
+  p.MoveTo(OnCanvas(200, 100).x, OnCanvas(200, 100).y);
+  sway_.UnplugPointer();
+  sway_.PlugPointer();
+  Hover(sway_.pointer());
+  Sync();
+  EXPECT_EQ(CanvasAt(150, 100), kBlack) << "the drag was not drawn";
+  EXPECT_EQ(CanvasAt(200, 250), kWhite) << "the new pointer's hover drew";
+  EXPECT_EQ(CanvasAt(200, 175), kWhite) << "the hover was joined to the drag";
+  const Image drawing = CanvasOf(sway_.Capture());
+  ClickAt(kPlay);
+  ExpectReplayOf(drawing);
+  Close();
+}
+
+}  // namespace
+}  // namespace veskaro::e2e
