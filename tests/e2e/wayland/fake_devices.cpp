@@ -234,9 +234,9 @@ struct FakeDevices::Testbed {
 
 namespace {
 
-// Writes one frame of events, closed by a report, stamped with the
-// monotonic clock as the kernel stamps them.
-void Frame(int fd, std::initializer_list<input_event> events) {
+// One frame of events, closed by a report, stamped with the monotonic
+// clock as the kernel stamps them.
+std::vector<unsigned char> Frame(std::initializer_list<input_event> events) {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   std::vector<input_event> frame(events);
@@ -245,10 +245,8 @@ void Frame(int fd, std::initializer_list<input_event> events) {
     e.input_event_sec = now.tv_sec;
     e.input_event_usec = now.tv_nsec / 1000;
   }
-  const auto bytes = static_cast<ssize_t>(frame.size() * sizeof(input_event));
-  if (write(fd, frame.data(), static_cast<std::size_t>(bytes)) != bytes) {
-    throw std::runtime_error("a faked device took no events");
-  }
+  const auto* bytes = reinterpret_cast<const unsigned char*>(frame.data());
+  return {bytes, bytes + frame.size() * sizeof(input_event)};
 }
 
 input_event Ev(int type, int code, int value) {
@@ -309,6 +307,13 @@ FakeDevices::FakeDevices(int width, int height) : testbed_(std::make_unique<Test
 
 FakeDevices::~FakeDevices() = default;
 
+void FakeDevices::Write(int fd, const std::vector<unsigned char>& bytes) {
+  const auto size = static_cast<ssize_t>(bytes.size());
+  if (write(fd, bytes.data(), bytes.size()) != size) {
+    throw std::runtime_error("a faked device took no events");
+  }
+}
+
 Environment FakeDevices::CompositorEnvironment() const {
   char* root = umockdev_testbed_get_root_dir(testbed_->bed);
   const std::string rootDir = root;
@@ -323,53 +328,54 @@ Environment FakeDevices::CompositorEnvironment() const {
 }
 
 void FakeDevices::Prime() {
-  Frame(pen_, {Ev(EV_KEY, BTN_TOOL_PEN, 1), Ev(EV_ABS, ABS_X, 10), Ev(EV_ABS, ABS_Y, 10),
-               Ev(EV_MSC, MSC_SERIAL, kPenSerial)});
-  Frame(pen_, {Ev(EV_KEY, BTN_TOOL_PEN, 0), Ev(EV_MSC, MSC_SERIAL, kPenSerial)});
+  Write(pen_, Frame({Ev(EV_KEY, BTN_TOOL_PEN, 1), Ev(EV_ABS, ABS_X, 10),
+                     Ev(EV_ABS, ABS_Y, 10), Ev(EV_MSC, MSC_SERIAL, kPenSerial)}));
+  Write(pen_, Frame({Ev(EV_KEY, BTN_TOOL_PEN, 0), Ev(EV_MSC, MSC_SERIAL, kPenSerial)}));
 }
 
 void FakeDevices::PenIn(Point at) {
-  Frame(pen_, {Ev(EV_KEY, BTN_TOOL_PEN, 1), Ev(EV_ABS, ABS_X, Unit(at.x)),
-               Ev(EV_ABS, ABS_Y, Unit(at.y)), Ev(EV_ABS, ABS_PRESSURE, 0),
-               Ev(EV_MSC, MSC_SERIAL, kPenSerial)});
+  Write(pen_, Frame({Ev(EV_KEY, BTN_TOOL_PEN, 1), Ev(EV_ABS, ABS_X, Unit(at.x)),
+                     Ev(EV_ABS, ABS_Y, Unit(at.y)), Ev(EV_ABS, ABS_PRESSURE, 0),
+                     Ev(EV_MSC, MSC_SERIAL, kPenSerial)}));
 }
 
 void FakeDevices::PenDown() {
-  Frame(pen_, {Ev(EV_ABS, ABS_PRESSURE, 2048), Ev(EV_KEY, BTN_TOUCH, 1),
-               Ev(EV_MSC, MSC_SERIAL, kPenSerial)});
+  Write(pen_, Frame({Ev(EV_ABS, ABS_PRESSURE, 2048), Ev(EV_KEY, BTN_TOUCH, 1),
+                     Ev(EV_MSC, MSC_SERIAL, kPenSerial)}));
 }
 
 void FakeDevices::PenMove(Point at) {
-  Frame(pen_, {Ev(EV_ABS, ABS_X, Unit(at.x)), Ev(EV_ABS, ABS_Y, Unit(at.y)),
-               Ev(EV_MSC, MSC_SERIAL, kPenSerial)});
+  Write(pen_, Frame({Ev(EV_ABS, ABS_X, Unit(at.x)), Ev(EV_ABS, ABS_Y, Unit(at.y)),
+                     Ev(EV_MSC, MSC_SERIAL, kPenSerial)}));
 }
 
 void FakeDevices::PenUp() {
-  Frame(pen_, {Ev(EV_ABS, ABS_PRESSURE, 0), Ev(EV_KEY, BTN_TOUCH, 0),
-               Ev(EV_MSC, MSC_SERIAL, kPenSerial)});
+  Write(pen_, Frame({Ev(EV_ABS, ABS_PRESSURE, 0), Ev(EV_KEY, BTN_TOUCH, 0),
+                     Ev(EV_MSC, MSC_SERIAL, kPenSerial)}));
 }
 
 void FakeDevices::PenOut() {
-  Frame(pen_, {Ev(EV_KEY, BTN_TOOL_PEN, 0), Ev(EV_MSC, MSC_SERIAL, kPenSerial)});
+  Write(pen_, Frame({Ev(EV_KEY, BTN_TOOL_PEN, 0), Ev(EV_MSC, MSC_SERIAL, kPenSerial)}));
 }
 
 void FakeDevices::TouchDown(int slot, Point at) {
-  Frame(touch_,
-        {Ev(EV_ABS, ABS_MT_SLOT, slot), Ev(EV_ABS, ABS_MT_TRACKING_ID, ++tracking_),
-         Ev(EV_ABS, ABS_MT_POSITION_X, Unit(at.x)),
-         Ev(EV_ABS, ABS_MT_POSITION_Y, Unit(at.y)), Ev(EV_KEY, BTN_TOUCH, 1),
-         Ev(EV_ABS, ABS_X, Unit(at.x)), Ev(EV_ABS, ABS_Y, Unit(at.y))});
+  Write(touch_,
+        Frame({Ev(EV_ABS, ABS_MT_SLOT, slot), Ev(EV_ABS, ABS_MT_TRACKING_ID, ++tracking_),
+               Ev(EV_ABS, ABS_MT_POSITION_X, Unit(at.x)),
+               Ev(EV_ABS, ABS_MT_POSITION_Y, Unit(at.y)), Ev(EV_KEY, BTN_TOUCH, 1),
+               Ev(EV_ABS, ABS_X, Unit(at.x)), Ev(EV_ABS, ABS_Y, Unit(at.y))}));
 }
 
 void FakeDevices::TouchMove(int slot, Point at) {
-  Frame(touch_, {Ev(EV_ABS, ABS_MT_SLOT, slot), Ev(EV_ABS, ABS_MT_POSITION_X, Unit(at.x)),
-                 Ev(EV_ABS, ABS_MT_POSITION_Y, Unit(at.y)), Ev(EV_ABS, ABS_X, Unit(at.x)),
-                 Ev(EV_ABS, ABS_Y, Unit(at.y))});
+  Write(touch_,
+        Frame({Ev(EV_ABS, ABS_MT_SLOT, slot), Ev(EV_ABS, ABS_MT_POSITION_X, Unit(at.x)),
+               Ev(EV_ABS, ABS_MT_POSITION_Y, Unit(at.y)), Ev(EV_ABS, ABS_X, Unit(at.x)),
+               Ev(EV_ABS, ABS_Y, Unit(at.y))}));
 }
 
 void FakeDevices::TouchUp(int slot) {
-  Frame(touch_, {Ev(EV_ABS, ABS_MT_SLOT, slot), Ev(EV_ABS, ABS_MT_TRACKING_ID, -1),
-                 Ev(EV_KEY, BTN_TOUCH, 0)});
+  Write(touch_, Frame({Ev(EV_ABS, ABS_MT_SLOT, slot), Ev(EV_ABS, ABS_MT_TRACKING_ID, -1),
+                       Ev(EV_KEY, BTN_TOUCH, 0)}));
 }
 
 }  // namespace veskaro::e2e

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "tests/support/child_process.h"
 #include "tests/support/geometry.h"
@@ -38,6 +39,7 @@ class FakeDevices {
 
  private:
   struct Testbed;
+  static void Write(int fd, const std::vector<unsigned char>& bytes);
 
   TempDir folder_;
   std::unique_ptr<Testbed> testbed_;

@@ -10,6 +10,14 @@ namespace {
 
 Point OnCanvas(int x, int y) { return {kCanvas.x + x, kCanvas.y + y}; }
 
+// Pressed at canvas (100, 100) and dragged right to (200, 100) in many
+// pieces: a replay long enough to be seen.
+void Drag(VirtualPointer& p) {
+  p.MoveTo(OnCanvas(100, 100).x, OnCanvas(100, 100).y);
+  p.Press();
+  for (int x = 104; x <= 200; x += 4) p.MoveTo(OnCanvas(x, 100).x, OnCanvas(x, 100).y);
+}
+
 // Across the canvas below the drag, with the button up.
 void Hover(VirtualPointer& p) {
   for (int x = 100; x <= 300; x += 20) p.MoveTo(OnCanvas(x, 250).x, OnCanvas(x, 250).y);
@@ -20,9 +28,7 @@ void Hover(VirtualPointer& p) {
 TEST_F(WaylandProgramTest, StrokeReleasedBesideTheCanvasEndsAndAHoverDrawsNothing) {
   Start();
   VirtualPointer& p = sway_.pointer();
-  p.MoveTo(OnCanvas(100, 100).x, OnCanvas(100, 100).y);
-  p.Press();
-  p.MoveTo(OnCanvas(200, 100).x, OnCanvas(200, 100).y);
+  Drag(p);
   p.MoveTo(OnCanvas(700, 100).x, OnCanvas(700, 100).y);
   p.Release();
   Hover(p);
@@ -41,9 +47,7 @@ TEST_F(WaylandProgramTest, StrokeReleasedBesideTheCanvasEndsAndAHoverDrawsNothin
 TEST_F(WaylandProgramTest, DragCutByAScaleChangeEndsAndAHoverDrawsNothing) {
   Start();
   VirtualPointer& p = sway_.pointer();
-  p.MoveTo(OnCanvas(100, 100).x, OnCanvas(100, 100).y);
-  p.Press();
-  p.MoveTo(OnCanvas(200, 100).x, OnCanvas(200, 100).y);
+  Drag(p);
   ASSERT_TRUE(sway_.Command("output HEADLESS-1 scale 2"));
   p.SetLayout(SwaySession::kWidth / 2, SwaySession::kHeight / 2);
   p.Release();
@@ -66,9 +70,7 @@ TEST_F(WaylandProgramTest, DragCutByAScaleChangeEndsAndAHoverDrawsNothing) {
 TEST_F(WaylandProgramTest, DragOfAnUnpluggedPointerEndsAndANewOneDrawsNothing) {
   Start();
   VirtualPointer& p = sway_.pointer();
-  p.MoveTo(OnCanvas(100, 100).x, OnCanvas(100, 100).y);
-  p.Press();
-  p.MoveTo(OnCanvas(200, 100).x, OnCanvas(200, 100).y);
+  Drag(p);
   sway_.UnplugPointer();
   sway_.PlugPointer();
   Hover(sway_.pointer());

@@ -11,6 +11,9 @@
 namespace veskaro::e2e {
 namespace {
 
+// On the window's background, left of "clear".
+constexpr Point kBeside{4, 400};
+
 // Canvas pixels, layout pixels.
 Point OnCanvas(Point p) { return {kCanvas.x + p.x, kCanvas.y + p.y}; }
 
@@ -35,7 +38,13 @@ class WaylandDeviceTest : public WaylandProgramTest {
     ASSERT_TRUE(WaitUntil([&] { return CanvasAt(canvas.x, canvas.y) == kBlack; }))
         << "no ink at " << canvas.x << "," << canvas.y;
   }
+  // Quirk: the pen moves sway's one pointer; coming from beyond the window
+  // it focuses the window again, and a tip that comes before the window
+  // has answered that finds no surface under it in sway 1.7, which then
+  // clicks for it and moves the pointer by the pen's accelerated steps for
+  // the rest of the stroke. The mouse waits over the window instead.
   void PenStroke(const Path& path) {
+    sway_.pointer().MoveTo(kBeside.x, kBeside.y);
     devices().PenIn(OnCanvas(path.front()));
     devices().PenDown();
     for (std::size_t i = 1; i < path.size(); ++i) devices().PenMove(OnCanvas(path[i]));
@@ -55,6 +64,7 @@ class WaylandDeviceTest : public WaylandProgramTest {
     devices().TouchUp(0);
   }
   void PenTap(Point layout) {
+    sway_.pointer().MoveTo(kBeside.x, kBeside.y);
     devices().PenIn(layout);
     devices().PenDown();
     devices().PenUp();
@@ -87,18 +97,20 @@ TEST_F(WaylandDeviceTest, PenInksUnderItsTipAndATapOnPlayReplaysIt) {
 // back over the canvas draws nothing to where it comes.
 TEST_F(WaylandDeviceTest, PenLeavingWhileDownEndsItsStroke) {
   Start();
-  const Path first{{60, 100}, {200, 100}};
-  devices().PenIn(OnCanvas(first[0]));
-  devices().PenDown();
-  devices().PenMove(OnCanvas(first[1]));
-  devices().PenOut();
+  // In many pieces: a replay long enough to be seen.
+  const Path first = Line({60, 100}, {200, 100}, 14);
   const Path hover{{200, 160}, {300, 160}};
+  sway_.pointer().MoveTo(kBeside.x, kBeside.y);  // as for every pen stroke
+  devices().PenIn(OnCanvas(first.front()));
+  devices().PenDown();
+  for (std::size_t i = 1; i < first.size(); ++i) devices().PenMove(OnCanvas(first[i]));
+  devices().PenOut();
   devices().PenIn(OnCanvas(hover[0]));
   devices().PenMove(OnCanvas(hover[1]));
   devices().PenOut();
   // After the hover, from the same device: once it shows, the hover is
   // handled.
-  const Path last{{60, 220}, {300, 220}};
+  const Path last = Line({60, 220}, {300, 220}, 24);
   PenStroke(last);
   ExpectInkOf({first, last});
   const Image drawing = CanvasOf(sway_.Capture());
@@ -131,7 +143,7 @@ TEST_F(WaylandDeviceTest, FirstFingerDrawsAndASecondDoesNothing) {
 // it is none, and the canvas it slides over sees nothing of it.
 TEST_F(WaylandDeviceTest, FingerTapPressesAButtonAndASlideOffDoesNot) {
   Start();
-  const Path first{{60, 100}, {300, 100}};
+  const Path first = Line({60, 100}, {300, 100}, 24);
   FingerStroke(first);
   devices().TouchDown(0, kClear);
   devices().TouchMove(0, OnCanvas({150, 200}));
@@ -139,7 +151,7 @@ TEST_F(WaylandDeviceTest, FingerTapPressesAButtonAndASlideOffDoesNot) {
   devices().TouchUp(0);
   // After the slide, from the same device: had "clear" been clicked, the
   // first stroke would be gone once this one shows.
-  const Path second{{60, 250}, {300, 250}};
+  const Path second = Line({60, 250}, {300, 250}, 24);
   FingerStroke(second);
   ExpectInkOf({first, second});
   const Image drawing = CanvasOf(sway_.Capture());
