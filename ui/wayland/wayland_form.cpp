@@ -269,14 +269,15 @@ void Form::OnLeftPress(std::uint32_t time) {
   events_.Raise(slot->id, Event::LeftDown);
 }
 
-// A stroke ends with its press: let go beside the canvas, or lost, it
-// ends at the last place it was on the canvas, so that no other device,
-// and no move with the button up, goes on with it.
+// A release beside the canvas raises nothing there, as on the other
+// systems: the stroke goes on when the pointer comes back. A press its
+// device can no longer release ends at the last place it was on the
+// canvas, so that no move with the button up goes on with it.
 void Form::OnLeftRelease(bool cancelled) {
   ButtonSlot* slot = HeldButton();
   if (slot == nullptr) {
     const std::optional<Point> stroke = std::exchange(stroke_, std::nullopt);
-    if (!RaiseOnCanvas(Event::LeftUp) && stroke) {
+    if (!RaiseOnCanvas(Event::LeftUp) && cancelled && stroke) {
       events_.Raise(ControlId::Canvas1, Event::LeftUp,
                     {stroke->x, stroke->y, seat_.modifiers()});
     }

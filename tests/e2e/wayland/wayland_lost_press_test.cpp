@@ -23,9 +23,11 @@ void Hover(VirtualPointer& p) {
   for (int x = 100; x <= 300; x += 20) p.MoveTo(OnCanvas(x, 250).x, OnCanvas(x, 250).y);
 }
 
-// Only a pointer that comes back with the button still held goes on with
-// the stroke: let go of beside the canvas, it ends at its last place there.
-TEST_F(WaylandProgramTest, StrokeReleasedBesideTheCanvasEndsAndAHoverDrawsNothing) {
+// A release that the window gets beside the canvas is no release on it: the
+// stroke goes on from its last place on the canvas when the pointer comes
+// back, button up or down, as with the other window systems. Only a
+// release that never comes ends the stroke.
+TEST_F(WaylandProgramTest, StrokeReleasedBesideTheCanvasGoesOnWhereThePointerComesBack) {
   Start();
   VirtualPointer& p = sway_.pointer();
   Drag(p);
@@ -34,8 +36,8 @@ TEST_F(WaylandProgramTest, StrokeReleasedBesideTheCanvasEndsAndAHoverDrawsNothin
   Hover(p);
   Sync();
   EXPECT_EQ(CanvasAt(150, 100), kBlack) << "the drag was not drawn";
-  EXPECT_EQ(CanvasAt(200, 250), kWhite) << "the hover drew";
-  EXPECT_EQ(CanvasAt(150, 175), kWhite) << "the hover was joined to the drag";
+  EXPECT_EQ(CanvasAt(150, 175), kBlack) << "the way back was not joined to the drag";
+  EXPECT_EQ(CanvasAt(200, 250), kBlack) << "the hover did not go on with the stroke";
   const Image drawing = CanvasOf(sway_.Capture());
   ClickAt(kPlay);
   ExpectReplayOf(drawing);
