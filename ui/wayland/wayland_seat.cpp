@@ -101,7 +101,7 @@ const wl_keyboard_listener Seat::kKeyboardListener = {
         },
 };
 
-Seat::Seat(wl_seat* seat, wl_event_queue* queue) : seat_(seat), queue_(queue) {
+Seat::Seat(wl_seat* seat, Inbox& inbox) : seat_(seat), inbox_(inbox) {
   wl_seat_add_listener(seat_, &kSeatListener, this);
 }
 
@@ -159,17 +159,13 @@ void Seat::OnCapabilities(std::uint32_t capabilities) {
   const bool pointer = capabilities & WL_SEAT_CAPABILITY_POINTER;
   const bool keyboard = capabilities & WL_SEAT_CAPABILITY_KEYBOARD;
   if (pointer && !pointer_) {
-    pointer_.reset(wl_seat_get_pointer(seat_));
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(pointer_.get()), queue_);
-    wl_pointer_add_listener(pointer_.get(), &kPointerListener, this);
+    pointer_.reset(inbox_.GetPointer(seat_, kPointerListener, this));
   } else if (!pointer) {
     pointer_.reset();
     pointerOn_ = nullptr;
   }
   if (keyboard && !keyboardProxy_) {
-    keyboardProxy_.reset(wl_seat_get_keyboard(seat_));
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(keyboardProxy_.get()), queue_);
-    wl_keyboard_add_listener(keyboardProxy_.get(), &kKeyboardListener, this);
+    keyboardProxy_.reset(inbox_.GetKeyboard(seat_, kKeyboardListener, this));
   } else if (!keyboard) {
     keyboardProxy_.reset();
     keyboardOn_ = nullptr;

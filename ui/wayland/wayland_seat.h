@@ -5,6 +5,7 @@
 
 #include "ui/keys.h"
 #include "ui/wayland/wayland_handles.h"
+#include "ui/wayland/wayland_inbox.h"
 #include "ui/wayland/wayland_keyboard.h"
 
 namespace veskaro::wayland {
@@ -43,8 +44,8 @@ class InputSink {
 // input reaches a sink only once one is attached with its surface.
 class Seat {
  public:
-  // The pointer's and the keyboard's events go to `queue`.
-  Seat(wl_seat* seat, wl_event_queue* queue);
+  // The pointer's and the keyboard's events come through `inbox`.
+  Seat(wl_seat* seat, Inbox& inbox);
   Seat(const Seat&) = delete;
   Seat& operator=(const Seat&) = delete;
 
@@ -95,7 +96,7 @@ class Seat {
   static const wl_keyboard_listener kKeyboardListener;
 
   wl_seat* seat_;
-  wl_event_queue* queue_;
+  Inbox& inbox_;
   wl_surface* surface_ = nullptr;
   InputSink* sink_ = nullptr;
   wl_surface* frameSurface_ = nullptr;
