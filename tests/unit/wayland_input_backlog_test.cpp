@@ -36,6 +36,7 @@ int surface;
 struct Filing {
   std::string name;
   std::vector<InputRecord> filed, taken;
+  friend void PrintTo(const Filing& f, std::ostream* out) { *out << f.name; }
 };
 
 class InputBacklogFilingTest : public ::testing::TestWithParam<Filing> {};
