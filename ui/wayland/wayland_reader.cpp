@@ -40,6 +40,7 @@ std::unique_ptr<Reader> Reader::Start(wl_display* display, wl_event_queue* queue
 }
 
 Reader::~Reader() {
+  if (!thread_.joinable()) return;  // it never started
   Signal(stop_.get());
   thread_.join();
 }
