@@ -44,7 +44,7 @@ class Connection {
   Inbox& inbox() const noexcept { return *inbox_; }
   // What reads the connection, from the end of Open on: the loop only
   // waits for it and dispatches.
-  const Reader& reader() const noexcept { return *reader_; }
+  Reader& reader() const noexcept { return *reader_; }
 
  private:
   explicit Connection(Owned<wl_display> display)

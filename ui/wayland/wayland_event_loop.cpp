@@ -12,22 +12,29 @@ namespace veskaro::wayland {
 
 namespace {
 
+// The connection is gone: the reader stops first, so that no thread
+// outlives it however the sink ends the program.
+[[noreturn]] void GiveUp(const Connection& connection, EventSink& sink) {
+  connection.reader().Stop();
+  sink.Lost();
+}
+
 // Handles what waits: the window's events first, since its state (its
 // configures, its frames, its scale) is what input is handled in, then the
 // seat's, as the reader filed them.
 void Dispatch(const Connection& connection, EventSink& sink) {
   Inbox& inbox = connection.inbox();
   inbox.Collect();
-  if (wl_display_dispatch_pending(connection.display()) < 0) sink.Lost();
+  if (wl_display_dispatch_pending(connection.display()) < 0) GiveUp(connection, sink);
   inbox.Deliver();
 }
 
 // Sends what the program asked for; a full socket waits for room.
-void Flush(wl_display* display, int fd, EventSink& sink) {
-  while (wl_display_flush(display) < 0) {
-    if (errno != EAGAIN) sink.Lost();
-    pollfd out{fd, POLLOUT, 0};
-    if (poll(&out, 1, -1) < 0 && errno != EINTR) sink.Lost();
+void Flush(const Connection& connection, EventSink& sink) {
+  while (wl_display_flush(connection.display()) < 0) {
+    if (errno != EAGAIN) GiveUp(connection, sink);
+    pollfd out{connection.fd(), POLLOUT, 0};
+    if (poll(&out, 1, -1) < 0 && errno != EINTR) GiveUp(connection, sink);
   }
 }
 
@@ -36,8 +43,8 @@ void Flush(wl_display* display, int fd, EventSink& sink) {
 // in the socket is read in a moment: a drain waits for it too.
 bool Wait(const Connection& connection, std::int64_t left, EventSink& sink,
           std::vector<pollfd>& fds) {
-  const Reader& reader = connection.reader();
-  if (reader.lost()) sink.Lost();
+  Reader& reader = connection.reader();
+  if (reader.lost()) GiveUp(connection, sink);
   pollfd socket{connection.fd(), POLLIN, 0};
   if (left == 0 && poll(&socket, 1, 0) > 0) left = -1;
   fds.assign(1, pollfd{reader.fd(), POLLIN, 0});
@@ -48,7 +55,7 @@ bool Wait(const Connection& connection, std::int64_t left, EventSink& sink,
   }
   const bool read = fds.front().revents != 0;
   if (read) reader.Taken();
-  if (reader.lost()) sink.Lost();
+  if (reader.lost()) GiveUp(connection, sink);
   sink.AfterWait(fds);
   return read;
 }
@@ -59,7 +66,7 @@ bool Round(const Connection& connection, std::int64_t left, EventSink& sink,
   Dispatch(connection, sink);
   sink.Show();
   sink.Settle();
-  Flush(connection.display(), connection.fd(), sink);
+  Flush(connection, sink);
   const bool read = Wait(connection, left, sink, fds);
   Dispatch(connection, sink);
   return read;

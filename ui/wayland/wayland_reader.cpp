@@ -39,8 +39,8 @@ std::unique_ptr<Reader> Reader::Start(wl_display* display, wl_event_queue* queue
   return r;
 }
 
-Reader::~Reader() {
-  if (!thread_.joinable()) return;  // it never started
+void Reader::Stop() noexcept {
+  if (!thread_.joinable()) return;  // never started, or stopped
   Signal(stop_.get());
   thread_.join();
 }

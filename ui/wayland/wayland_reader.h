@@ -22,8 +22,7 @@ class Reader {
  public:
   // Null when the thread or its descriptors cannot be had.
   static std::unique_ptr<Reader> Start(wl_display* display, wl_event_queue* queue);
-  // Stops the thread and waits for it.
-  ~Reader();
+  ~Reader() { Stop(); }
   Reader(const Reader&) = delete;
   Reader& operator=(const Reader&) = delete;
 
@@ -32,6 +31,9 @@ class Reader {
   void Taken() const noexcept;
   // The connection broke, or could not be waited on: the loop must give up.
   bool lost() const noexcept { return lost_.load(std::memory_order_acquire); }
+  // Stops the thread, if it still runs, and waits for it: on the way out,
+  // a lost connection's too, no thread outlives the reading.
+  void Stop() noexcept;
 
  private:
   Reader(wl_display* display, wl_event_queue* queue) : display_(display), queue_(queue) {}
