@@ -14,7 +14,7 @@ namespace {
 
 // The connection is gone: the reader stops first, so that no thread
 // outlives it however the sink ends the program.
-[[noreturn]] void GiveUp(const Connection& connection, EventSink& sink) {
+void GiveUp(const Connection& connection, EventSink& sink) {
   connection.reader().Stop();
   sink.Lost();
 }
