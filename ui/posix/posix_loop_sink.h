@@ -22,8 +22,8 @@ class LoopSink {
   virtual void Settle() {}
   // More descriptors to wait on beside the connection, and a shorter limit
   // (nanoseconds; -1 for none); then, after the wait and outside any read,
-  // what became of them (all the descriptors, the connection's first, as
-  // AddWaits left them).
+  // what became of them (all the descriptors, the loop's own first: the
+  // connection's, or its reader's, as AddWaits left them).
   virtual void AddWaits(std::vector<pollfd>& /*fds*/, std::int64_t& /*limit*/) {}
   virtual void AfterWait(std::span<const pollfd> /*fds*/) {}
 

@@ -105,7 +105,6 @@ std::unique_ptr<Connection> Connection::Open(std::string& failure) {
     return nullptr;
   }
   std::unique_ptr<Connection> c(new Connection(std::move(display)));
-  c->inputQueue_.reset(wl_display_create_queue(c->display()));
   c->registry_.reset(wl_display_get_registry(c->display()));
   wl_registry_add_listener(c->registry_.get(), &kRegistryListener, c.get());
   // The second round trip has the globals bound in the first tell their
@@ -132,6 +131,12 @@ std::unique_ptr<Connection> Connection::Open(std::string& failure) {
     return nullptr;
   }
   xdg_wm_base_add_listener(c->wmBase(), &kWmBaseListener, nullptr);
+  c->reader_ = Reader::Start(c->display(), c->inbox_->queue());
+  if (!c->reader_) {
+    failure = "veskaro: cannot start reading from the Wayland compositor \"" +
+              DisplayName() + "\"\n";
+    return nullptr;
+  }
   return c;
 }
 
@@ -161,7 +166,7 @@ void Connection::Bind(wl_registry* registry, std::uint32_t name, const char* int
     outputs_.Add(registry, name, version);
   } else if (type == wl_seat_interface.name && !seat_) {
     seat_ = BindGlobal<wl_seat>(registry, name, wl_seat_interface, version, 5);
-    input_ = std::make_unique<Seat>(seat_.get(), inputQueue_.get());
+    input_ = std::make_unique<Seat>(seat_.get(), *inbox_);
   }
 }
 

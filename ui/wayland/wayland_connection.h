@@ -5,7 +5,9 @@
 #include <string>
 
 #include "ui/wayland/wayland_handles.h"
+#include "ui/wayland/wayland_inbox.h"
 #include "ui/wayland/wayland_outputs.h"
+#include "ui/wayland/wayland_reader.h"
 #include "ui/wayland/wayland_seat.h"
 
 namespace veskaro::wayland {
@@ -48,12 +50,15 @@ class Connection {
   const Outputs& outputs() const noexcept { return outputs_; }
   // The seat's input, listened to from the start.
   Seat& input() const noexcept { return *input_; }
-  // Where the seat's pointer and keyboard queue their events: apart from
-  // the rest, so that the loop can read them in ahead of handling them.
-  wl_event_queue* inputQueue() const noexcept { return inputQueue_.get(); }
+  // Where the seat's pointer and keyboard events wait for the loop.
+  Inbox& inbox() const noexcept { return *inbox_; }
+  // What reads the connection, from the end of Open on: the loop only
+  // waits for it and dispatches.
+  Reader& reader() const noexcept { return *reader_; }
 
  private:
-  explicit Connection(Owned<wl_display> display) : display_(std::move(display)) {}
+  explicit Connection(Owned<wl_display> display)
+      : display_(std::move(display)), inbox_(std::make_unique<Inbox>(display_.get())) {}
   void Bind(wl_registry* registry, std::uint32_t name, const char* interface,
             std::uint32_t version);
   void Unbind(std::uint32_t name) { outputs_.Remove(name); }
@@ -66,7 +71,7 @@ class Connection {
   // The display first, so that it goes after every proxy.
   Owned<wl_display> display_;
   // Before the seat, so that it goes after the devices that queue there.
-  Owned<wl_event_queue> inputQueue_;
+  std::unique_ptr<Inbox> inbox_;
   Owned<wl_registry> registry_;
   Owned<wl_compositor> compositor_;
   Owned<wl_shm> shm_;
@@ -78,6 +83,8 @@ class Connection {
   Owned<wl_seat> seat_;
   std::unique_ptr<Seat> input_;
   Outputs outputs_;
+  // Last, so that it stops before anything it reads for goes.
+  std::unique_ptr<Reader> reader_;
 };
 
 }  // namespace veskaro::wayland

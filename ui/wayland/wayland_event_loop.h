@@ -23,12 +23,13 @@ class EventSink : public LoopSink {
   ~EventSink() = default;
 };
 
-// Handles every event already waiting, without blocking.
+// Handles every event already waiting, the socket's once the reader has
+// read them, without waiting for more.
 void DrainEvents(const Connection& connection, EventSink& sink);
 
 // Until the sink is finished: every waiting event first; then a tick if one
 // is due, since ticks come only when no event waits; else sleep until the
-// connection (or another of the sink's descriptors) has data, or the next
+// reader has read (or another of the sink's descriptors has data), or the next
 // tick or the sink's limit is due.
 void RunEvents(const Connection& connection, TickSchedule& schedule, EventSink& sink);
 

@@ -215,7 +215,7 @@ const wl_keyboard_listener Seat::kKeyboardListener = {
         },
 };
 
-Seat::Seat(wl_seat* seat, wl_event_queue* queue) : seat_(seat), queue_(queue) {
+Seat::Seat(wl_seat* seat, Inbox& inbox) : seat_(seat), inbox_(inbox) {
   wl_seat_add_listener(seat_, &kSeatListener, this);
 }
 
@@ -224,7 +224,6 @@ Seat::~Seat() = default;
 void Seat::FindTablets(wl_display* display) {
   if (registry_) return;
   registry_.reset(wl_display_get_registry(display));
-  wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(registry_.get()), queue_);
   wl_registry_add_listener(registry_.get(), &kRegistryListener, this);
 }
 
@@ -365,26 +364,21 @@ void Seat::OnCapabilities(std::uint32_t capabilities) {
   const bool keyboard = capabilities & WL_SEAT_CAPABILITY_KEYBOARD;
   const bool touch = capabilities & WL_SEAT_CAPABILITY_TOUCH;
   if (pointer && !pointer_) {
-    pointer_.reset(wl_seat_get_pointer(seat_));
+    pointer_.reset(inbox_.GetPointer(seat_, kPointerListener, this));
     mouse_ = ++devices_;
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(pointer_.get()), queue_);
-    wl_pointer_add_listener(pointer_.get(), &kPointerListener, this);
   } else if (!pointer && pointer_) {
     pointing_.MouseLeft(mouse_);
     pointer_.reset();
   }
   if (touch && !touch_) {
     touch_.reset(wl_seat_get_touch(seat_));
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(touch_.get()), queue_);
     wl_touch_add_listener(touch_.get(), &kTouchListener, this);
   } else if (!touch && touch_) {
     pointing_.TouchCancelled();
     touch_.reset();
   }
   if (keyboard && !keyboardProxy_) {
-    keyboardProxy_.reset(wl_seat_get_keyboard(seat_));
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(keyboardProxy_.get()), queue_);
-    wl_keyboard_add_listener(keyboardProxy_.get(), &kKeyboardListener, this);
+    keyboardProxy_.reset(inbox_.GetKeyboard(seat_, kKeyboardListener, this));
   } else if (!keyboard) {
     keyboardProxy_.reset();
     keyboardOn_ = nullptr;

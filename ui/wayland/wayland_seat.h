@@ -7,6 +7,7 @@
 
 #include "ui/keys.h"
 #include "ui/wayland/wayland_handles.h"
+#include "ui/wayland/wayland_inbox.h"
 #include "ui/wayland/wayland_keyboard.h"
 #include "ui/wayland/wayland_pointing.h"
 
@@ -51,14 +52,15 @@ class InputSink {
 // attached with its surface.
 class Seat final : PointingSink {
  public:
-  // The devices' events go to `queue`.
-  Seat(wl_seat* seat, wl_event_queue* queue);
+  // The pointer's and the keyboard's events come through `inbox`; the
+  // touch's and the tablets' are the loop's own, on the seat's queue.
+  Seat(wl_seat* seat, Inbox& inbox);
   ~Seat();
   Seat(const Seat&) = delete;
   Seat& operator=(const Seat&) = delete;
 
   // Binds the compositor's tablets, where it offers them, through a
-  // registry of the seat's own on its queue: they come with the next
+  // registry of the seat's own, on the loop's queue: they come with the next
   // events read, and the first round trip waits for none of them.
   void FindTablets(wl_display* display);
 
@@ -138,7 +140,7 @@ class Seat final : PointingSink {
   static const zwp_tablet_tool_v2_listener kToolListener;
 
   wl_seat* seat_;
-  wl_event_queue* queue_;
+  Inbox& inbox_;
   wl_surface* surface_ = nullptr;
   InputSink* sink_ = nullptr;
   wl_surface* frameSurface_ = nullptr;
