@@ -26,7 +26,3 @@ add_custom_command(OUTPUT ${doc}/changelog.gz
                    DEPENDS ${doc}/changelog VERBATIM)
 add_custom_target(veskaro_changelog ALL DEPENDS ${doc}/changelog.gz)
 install(FILES ${doc}/copyright ${doc}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
-if(TARGET veskaro-wayland)
-  install(FILES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME veskaro)
-endif()
