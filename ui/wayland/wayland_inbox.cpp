@@ -31,6 +31,14 @@ std::unique_ptr<wl_seat, WrapperRelease> OnQueue(wl_seat* seat, wl_event_queue* 
 }  // namespace
 
 // On the reader's thread: each event is filed, nothing more.
+const wl_seat_listener Inbox::kFileSeat = {
+    .capabilities =
+        [](void* data, wl_seat*, std::uint32_t capabilities) {
+          Of(data).backlog_.File({Kind::SeatCapabilities, nullptr, {capabilities}});
+        },
+    .name = [](void*, wl_seat*, const char*) {},
+};
+
 const wl_pointer_listener Inbox::kFilePointer = {
     .enter =
         [](void* data, wl_pointer*, std::uint32_t serial, wl_surface* surface,
@@ -121,6 +129,12 @@ Inbox::~Inbox() {
   }
 }
 
+void Inbox::ListenToSeat(wl_seat* seat, const wl_seat_listener& listener, void* data) {
+  wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(seat), queue_.get());
+  wl_seat_add_listener(seat, &kFileSeat, this);
+  seat_ = {seat, &listener, data};
+}
+
 wl_pointer* Inbox::GetPointer(wl_seat* seat, const wl_pointer_listener& listener,
                               void* data) {
   const auto onQueue = OnQueue(seat, queue_.get());
@@ -160,9 +174,16 @@ void Inbox::Deliver() {
 void Inbox::HandOn(const InputRecord& record) {
   if (record.kind <= Kind::PointerAxisDiscrete) {
     HandToPointer(record);
+  } else if (record.kind == Kind::SeatCapabilities) {
+    HandToSeat(record);
   } else {
     HandToKeyboard(record);
   }
+}
+
+void Inbox::HandToSeat(const InputRecord& record) {
+  const auto& [seat, listener, data] = seat_;
+  if (listener != nullptr) listener->capabilities(data, seat, record.words[0]);
 }
 
 void Inbox::HandToPointer(const InputRecord& record) {

@@ -8,7 +8,8 @@
 
 namespace veskaro::wayland {
 
-// Where the seat's pointer and keyboard events wait for the loop. They come
+// Where the seat's, its pointer's and its keyboard's events wait for the
+// loop. They come
 // on a queue of their own, which the reader dispatches on its thread: there
 // each event is only filed in the backlog, moves merged, so that neither the
 // socket nor the memory fills while the loop falls behind. The loop hands
@@ -23,6 +24,10 @@ class Inbox {
 
   // The queue the reader dispatches.
   wl_event_queue* queue() const noexcept { return queue_.get(); }
+  // The seat's own events come here too, so that a device that comes or
+  // goes does so between the events it sent and those of the next one.
+  // Before the seat's first request is sent.
+  void ListenToSeat(wl_seat* seat, const wl_seat_listener& listener, void* data);
   // The seat's pointer or keyboard, whose events go to `listener` with
   // `data` when the loop hands them on.
   wl_pointer* GetPointer(wl_seat* seat, const wl_pointer_listener& listener, void* data);
@@ -47,18 +52,21 @@ class Inbox {
     void* data = nullptr;
   };
 
+  static const wl_seat_listener kFileSeat;
   static const wl_pointer_listener kFilePointer;
   static const wl_keyboard_listener kFileKeyboard;
 
   void HandOn(const InputRecord& record);
   void HandToPointer(const InputRecord& record);
   void HandToKeyboard(const InputRecord& record);
+  void HandToSeat(const InputRecord& record);
 
   Owned<wl_event_queue> queue_;
   InputBacklog backlog_;  // the reader's thread files here, the loop's takes
   // The loop's alone.
   std::vector<InputRecord> collected_;
   std::size_t next_ = 0;  // in collected_
+  Listening<wl_seat, wl_seat_listener> seat_;
   Listening<wl_pointer, wl_pointer_listener> pointer_;
   Listening<wl_keyboard, wl_keyboard_listener> keyboard_;
 };

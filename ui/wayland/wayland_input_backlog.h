@@ -11,7 +11,7 @@ namespace veskaro::wayland {
 // One event of the seat's pointer or keyboard, kept until the loop hands it
 // on: its arguments in the protocol's order, the surface apart.
 struct InputRecord {
-  // The pointer's events, then the keyboard's.
+  // The pointer's events, then the keyboard's, then the seat's own.
   enum class Kind : std::uint8_t {
     PointerEnter,   // serial, x, y; the surface
     PointerLeave,   // serial; the surface
@@ -28,6 +28,7 @@ struct InputRecord {
     Key,                  // serial, time, key, state
     Modifiers,            // serial, depressed, latched, locked, group
     RepeatInfo,           // rate, delay
+    SeatCapabilities,     // capabilities
   };
 
   Kind kind;

@@ -11,6 +11,17 @@ namespace {
 
 Seat& Of(void* data) { return *static_cast<Seat*>(data); }
 
+// The seat's touch, on the loop's own queue rather than the seat's (the
+// inbox's): made there at once, none of its events can reach the reader.
+wl_touch* TouchOnTheLoopsQueue(wl_seat* seat) {
+  auto* wrapper = static_cast<wl_seat*>(wl_proxy_create_wrapper(seat));
+  if (wrapper == nullptr) return nullptr;
+  wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), nullptr);
+  wl_touch* touch = wl_seat_get_touch(wrapper);
+  wl_proxy_wrapper_destroy(wrapper);
+  return touch;
+}
+
 }  // namespace
 
 // A tool, as long as the compositor keeps it: the serial its picture
@@ -216,7 +227,7 @@ const wl_keyboard_listener Seat::kKeyboardListener = {
 };
 
 Seat::Seat(wl_seat* seat, Inbox& inbox) : seat_(seat), inbox_(inbox) {
-  wl_seat_add_listener(seat_, &kSeatListener, this);
+  inbox_.ListenToSeat(seat_, kSeatListener, this);
 }
 
 Seat::~Seat() = default;
@@ -371,8 +382,8 @@ void Seat::OnCapabilities(std::uint32_t capabilities) {
     pointer_.reset();
   }
   if (touch && !touch_) {
-    touch_.reset(wl_seat_get_touch(seat_));
-    wl_touch_add_listener(touch_.get(), &kTouchListener, this);
+    touch_.reset(TouchOnTheLoopsQueue(seat_));
+    if (touch_) wl_touch_add_listener(touch_.get(), &kTouchListener, this);
   } else if (!touch && touch_) {
     pointing_.TouchCancelled();
     touch_.reset();

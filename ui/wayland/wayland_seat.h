@@ -52,8 +52,8 @@ class InputSink {
 // attached with its surface.
 class Seat final : PointingSink {
  public:
-  // The pointer's and the keyboard's events come through `inbox`; the
-  // touch's and the tablets' are the loop's own, on the seat's queue.
+  // The seat's, the pointer's and the keyboard's events come through
+  // `inbox`; the touch's and the tablets' are on the loop's own queue.
   Seat(wl_seat* seat, Inbox& inbox);
   ~Seat();
   Seat(const Seat&) = delete;
