@@ -280,18 +280,18 @@ FakeDevices::FakeDevices(int width, int height) : testbed_(std::make_unique<Test
                          "ID_INPUT_TOUCHSCREEN",
                          10};
   testbed_->bed = umockdev_testbed_new();
-  for (const auto& [spec, node] :
+  for (const auto& [device, node] :
        {std::pair{&pen, kPenNode}, std::pair{&touch, kTouchNode}}) {
-    EnterInUdevDatabase(spec->number);
+    EnterInUdevDatabase(device->number);
     GError* error = nullptr;
-    const std::filesystem::path ioctls = folder_.path() / (spec->udevType + ".ioctl");
-    WriteFile(ioctls, IoctlRecord(*spec));
-    if (!umockdev_testbed_add_from_string(testbed_->bed, UdevRecord(*spec).c_str(),
+    const std::filesystem::path ioctls = folder_.path() / (device->udevType + ".ioctl");
+    WriteFile(ioctls, IoctlRecord(*device));
+    if (!umockdev_testbed_add_from_string(testbed_->bed, UdevRecord(*device).c_str(),
                                           &error) ||
         !umockdev_testbed_load_ioctl(testbed_->bed, node, ioctls.c_str(), &error)) {
       const std::string why = error != nullptr ? error->message : "no reason given";
       if (error != nullptr) g_error_free(error);
-      throw std::runtime_error("umockdev did not take " + spec->name + ": " + why);
+      throw std::runtime_error("umockdev did not take " + device->name + ": " + why);
     }
   }
   pen_ = umockdev_testbed_get_dev_fd(testbed_->bed, kPenNode);
