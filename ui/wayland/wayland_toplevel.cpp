@@ -3,7 +3,6 @@
 #include <string>
 #include <utility>
 
-#include "ui/posix/posix_clock.h"
 #include "ui/wayland/wayland_compositor_values.h"
 
 namespace veskaro::wayland {
@@ -36,22 +35,14 @@ const xdg_toplevel_listener Toplevel::kToplevelListener = {
     .wm_capabilities = [](void*, xdg_toplevel*, wl_array*) {},
 };
 
-const wl_callback_listener Toplevel::kFrameListener = {
-    .done =
-        [](void* data, wl_callback*, std::uint32_t) {
-          auto* self = static_cast<Toplevel*>(data);
-          self->frame_.reset();
-          self->Present();
-        },
-};
-
 std::unique_ptr<Toplevel> Toplevel::Create(const Connection& connection, Rect size,
                                            std::string_view title, std::string_view appId,
                                            const WindowScales& scales) {
-  std::unique_ptr<Toplevel> t(new Toplevel(connection, size, scales));
-  const Rect device = scales.total().ToDevice(size);
-  t->scene_ = Scene::Create(device.width, device.height);
-  if (!t->scene_) return nullptr;
+  std::unique_ptr<Toplevel> t(new Toplevel(size, scales));
+  Toplevel* self = t.get();
+  t->content_ = Content::Create(connection.shm(), scales.total().ToDevice(size),
+                                [self] { self->Present(); });
+  if (!t->content_) return nullptr;
   t->surface_.reset(wl_compositor_create_surface(connection.compositor()));
   t->watcher_ = std::make_unique<ScaleWatcher>(connection, t->surface(), scales);
   if (!t->MakeBuffers(t->Declared())) return nullptr;
@@ -103,12 +94,15 @@ Rect Toplevel::Wanted() const noexcept {
 }
 
 bool Toplevel::MakeBuffers(const Rect& logical) {
-  scene_->Restore();
-  if (!chain_.Renew(scales_.output.ToDevice(logical))) return false;
+  if (!content_->Resize(scales_.output.ToDevice(logical))) return false;
+  Resized(logical);
+  return true;
+}
+
+void Toplevel::Resized(const Rect& logical) {
   surfaceSize_ = logical;
   watcher_->Fit(logical, scales_);
   SetGeometry();
-  return true;
 }
 
 std::optional<WindowScales> Toplevel::Rescale() {
@@ -118,23 +112,20 @@ std::optional<WindowScales> Toplevel::Rescale() {
 }
 
 bool Toplevel::ApplyScales(const WindowScales& scales) {
-  scene_->Restore();
-  const Rect device = scales.total().ToDevice(logical_);
-  std::unique_ptr<Scene> scene = scene_->Stretched(device.width, device.height);
-  if (!scene) return false;
-  std::swap(scene_, scene);
   const WindowScales old = std::exchange(scales_, scales);
   // The size configured last was for the surface at the old factor: the
   // compositor is to configure the new one afresh.
   const std::int32_t asked[2] = {asked_[0], asked_[1]};
   if (scales.text != old.text) asked_[0] = asked_[1] = 0;
-  if (!MakeBuffers(Wanted())) {
-    std::swap(scene_, scene);
+  const Rect wanted = Wanted();
+  if (!content_->Rescale(scales.total().ToDevice(logical_),
+                         scales.output.ToDevice(wanted))) {
     scales_ = old;
     asked_[0] = asked[0];
     asked_[1] = asked[1];
     return false;
   }
+  Resized(wanted);
   if (scales.text != old.text) SetBounds();
   return true;
 }
@@ -160,46 +151,23 @@ void Toplevel::OnConfigure(std::uint32_t serial) {
   Present();
 }
 
-// With no frame on its way and nothing to send the window is idle: the
-// buffer last sent stays and holds the whole scene; the other buffer's
-// memory and the scene's go.
 std::int64_t Toplevel::DiscardDueIn(std::int64_t now) const noexcept {
-  if (!mapped_ || frame_) return -1;
-  return chain_.IdleDueIn(now, !scene_->discarded());
+  return mapped_ ? content_->DiscardDueIn(now) : -1;
 }
 
-void Toplevel::GiveBackAtIdle() {
-  if (DiscardDueIn(MonotonicNow()) != 0) return;
-  chain_.GiveBack();
-  if (chain_.whole()) scene_->Discard(chain_.last());
-}
-
-cairo_surface_t* Toplevel::scene() {
-  scene_->Restore();
-  return scene_->surface();
-}
-
-// Quirk: a buffer the compositor still holds may be on screen this moment;
-// with both held, the release of one brings the next call here.
+// State without new pixels goes once nothing else is to be sent; then the
+// memory the window can do without may go.
 void Toplevel::Present() {
-  if (!mapped_ || frame_) return;
-  const bool sent = chain_.Attach(surface(), MonotonicNow(),
-                                  [this](cairo_surface_t* pixels, const Rect& box) {
-                                    scene_->Restore();
-                                    scene_->CopyInto(pixels, box);
-                                  });
-  if (!sent) {
-    if (chain_.pending()) return;
-    if (stateChanged_) wl_surface_commit(surface());
+  if (!mapped_) return;
+  if (content_->Attach(surface())) {
+    wl_surface_commit(surface());
     stateChanged_ = false;
-    GiveBackAtIdle();
     return;
   }
-  frame_.reset(wl_surface_frame(surface()));
-  wl_callback_add_listener(frame_.get(), &kFrameListener, this);
-  wl_surface_commit(surface());
+  if (!content_->idle()) return;
+  if (stateChanged_) wl_surface_commit(surface());
   stateChanged_ = false;
-  shown_ = true;
+  content_->GiveBackAtIdle();
 }
 
 }  // namespace veskaro::wayland

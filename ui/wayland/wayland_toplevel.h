@@ -6,24 +6,21 @@
 #include <optional>
 
 #include "ui/scale.h"
-#include "ui/wayland/wayland_buffer_chain.h"
 #include "ui/wayland/wayland_connection.h"
+#include "ui/wayland/wayland_content.h"
 #include "ui/wayland/wayland_decoration.h"
 #include "ui/wayland/wayland_handles.h"
 #include "ui/wayland/wayland_scale_watcher.h"
-#include "ui/wayland/wayland_scene.h"
 #include "ui/wayland/wayland_surface_scale.h"
 #include "ui/window_description.h"
 
 namespace veskaro::wayland {
 
 // The main window: a surface with the xdg_toplevel role, its configures
-// and its states. Its whole picture (the scene) goes to the compositor
-// through a buffer chain, one frame at a time; at idle the buffer last
-// sent holds the scene whole, and the scene's memory goes until it is next
-// drawn into. A larger size the compositor configures (a tiling one) makes
-// the buffers larger, the scene at their top left and the face of the
-// window beyond it.
+// and its states, showing its content (the scene the program draws into,
+// at device resolution) at the scales its watcher hands out. A larger size
+// the compositor configures (a tiling one) makes the buffers larger, the
+// scene at their top left and the face of the window beyond it.
 class Toplevel {
  public:
   // Null when the buffers cannot be had. `size` is the content's, in
@@ -37,10 +34,10 @@ class Toplevel {
 
   // The scene, whole, to draw into; what keeps a view of it calls this
   // before each drawing.
-  cairo_surface_t* scene();
+  cairo_surface_t* scene() { return content_->scene(); }
   wl_surface* surface() const noexcept { return surface_.get(); }
   // The part of the scene that was drawn into since it was last shown.
-  void Changed(const Rect& device) noexcept { chain_.Changed(device); }
+  void Changed(const Rect& device) noexcept { content_->Changed(device); }
   // Keeps the window above `parent`, as a dialog of it.
   void SetParent(const Toplevel& parent) noexcept {
     xdg_toplevel_set_parent(toplevel_.get(), parent.toplevel_.get());
@@ -70,7 +67,7 @@ class Toplevel {
   // configure.
   bool activated() const noexcept { return activated_; }
   // A picture of it has gone to the compositor.
-  bool shown() const noexcept { return shown_; }
+  bool shown() const noexcept { return content_->shown(); }
   // Told, before the configure that changes it is answered, whether the
   // window is to draw its own frame: the compositor offers to draw none,
   // or chose not to.
@@ -88,8 +85,7 @@ class Toplevel {
   void ShowMenu(const Seat& seat, int x, int y) noexcept;
 
  private:
-  Toplevel(const Connection& connection, Rect size, const WindowScales& scales)
-      : logical_(size), scales_(scales), chain_(connection.shm()) {}
+  Toplevel(Rect size, const WindowScales& scales) : logical_(size), scales_(scales) {}
   // The content's surface size, surface pixels, for the size configured
   // last.
   Rect Wanted() const noexcept;
@@ -98,23 +94,22 @@ class Toplevel {
   // Buffers for a surface of `logical` size, the face beyond the scene;
   // false (and the old kept) when they cannot be had.
   bool MakeBuffers(const Rect& logical);
+  // The surface is to show buffers for `logical` size from the next commit.
+  void Resized(const Rect& logical);
   // The fixed size and the geometry, the bar above the content taken in.
   void SetBounds();
   void SetGeometry();
   bool ApplyScales(const WindowScales& scales);
   void OnConfigure(std::uint32_t serial);
-  void GiveBackAtIdle();
 
   static const xdg_surface_listener kSurfaceListener;
   static const xdg_toplevel_listener kToplevelListener;
-  static const wl_callback_listener kFrameListener;
 
   const Rect logical_;       // the content as declared, logical pixels
   WindowScales scales_;      // the scene's
   Rect surfaceSize_{};       // the surface's, surface pixels
   std::int32_t asked_[2]{};  // the window's size configured last, surface pixels
   int frameTop_ = 0;         // the bar's height above the content, surface pixels
-  std::unique_ptr<Scene> scene_;
   Owned<wl_surface> surface_;
   // After the surface: gone before it.
   std::unique_ptr<ScaleWatcher> watcher_;
@@ -122,14 +117,12 @@ class Toplevel {
   Owned<xdg_toplevel> toplevel_;
   // After the toplevel, which must outlive it.
   std::unique_ptr<Decoration> decoration_;
-  Owned<wl_callback> frame_;
-  BufferChain chain_;
+  std::unique_ptr<Content> content_;
   bool stateChanged_ = false;  // a commit is due without new pixels
   bool mapAsked_ = false;
   bool mapped_ = false;  // configured at least once
   bool closeRequested_ = false;
   bool activated_ = false, pendingActivated_ = false;
-  bool shown_ = false;
 };
 
 }  // namespace veskaro::wayland
