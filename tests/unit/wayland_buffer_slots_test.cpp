@@ -100,6 +100,12 @@ INSTANTIATE_TEST_SUITE_P(
                0,
                Rect{10, 10, 5, 5},
                Rect{10, 10, 5, 5}},
+        Choice{"TheOneSentLastIsTakenBeforeAnEarlierOneFreeToo",
+               {Renew(), Send(0), Change({1, 1, 1, 1}), Send(1), Release(0), Release(1),
+                Change({5, 5, 2, 2})},
+               1,
+               Rect{5, 5, 2, 2},
+               Rect{5, 5, 2, 2}},
         Choice{"OneNeverSentLacksAll",
                {Renew(), Send(0), Release(0), Change({10, 10, 5, 5}), Send(0),
                 Change({50, 40, 10, 10})},
@@ -153,6 +159,25 @@ INSTANTIATE_TEST_SUITE_P(
                Rect{20, 20, 20, 10},
                Rect{20, 20, 20, 10}}),
     [](const auto& info) { return info.param.name; });
+
+// What the buffer on screen may stand in for: the picture, while it lacks
+// nothing of it.
+TEST(BufferSlotsWhole, TheBufferSentLastIsWholeUntilTheNextChange) {
+  BufferSlots slots;
+  slots.Renewed(kSize);
+  EXPECT_FALSE(slots.Whole()) << "none sent yet";
+  slots.Sent(0, 0);
+  EXPECT_TRUE(slots.Whole());
+  slots.Changed({3, 3, 1, 1});
+  EXPECT_FALSE(slots.Whole()) << "changed since it went";
+  slots.Sent(1, 0);
+  slots.Released(1);
+  EXPECT_TRUE(slots.Whole()) << "held or not";
+  slots.Changed({200, 200, 1, 1});
+  EXPECT_TRUE(slots.Whole()) << "a change beyond it is none";
+  slots.Renewed({0, 0, 50, 50});
+  EXPECT_FALSE(slots.Whole()) << "new buffers hold nothing yet";
+}
 
 // Which buffers may give their memory back, and when.
 struct Idle {
