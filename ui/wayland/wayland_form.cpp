@@ -52,8 +52,6 @@ Form::Form(const Connection& connection, EventDispatcher& events, const Rect& si
       events_(events),
       size_(size),
       scale_(scales.total()),
-      tried_(scales),
-      text_(scales.text),
       window_(std::move(window)),
       seat_(connection.input()),
       shapes_(connection),
@@ -74,7 +72,8 @@ void Form::ShowFrame(bool wanted) {
   frame_.reset();
   if (wanted) {
     frame_ = Frame::Create(connection_, *window_, shapes_, size_.width,
-                           description_.window.title, tried_, [this] { RequestClose(); });
+                           description_.window.title, window_->scales(),
+                           [this] { RequestClose(); });
   }
   if (frame_) frame_->SetActive(active_);
   window_->SetFrameTop(frame_ ? frame_->height() : 0);
@@ -102,11 +101,7 @@ void Form::LayOut() {
   }
 }
 
-// A failed attempt is not repeated at every frame: the window stays as it
-// was until the outputs want yet another scale.
 void Form::Rescale(const WindowScales& scales) {
-  tried_ = scales;
-  if (!window_->Rescale(scales.total().ToDevice(size_), scales)) return;
   scale_ = scales.total();
   shapes_.SetScales(scales);
   ShowPointerAgain();
@@ -128,8 +123,7 @@ void Form::ShowPointerAgain() {
 
 void Form::Present() {
   if (window_->closeRequested() && !closed_) RequestClose();
-  const WindowScales wanted{window_->WantedScale(), text_};
-  if (wanted != tried_) Rescale(wanted);
+  if (const auto scales = window_->Rescale()) Rescale(*scales);
   window_->Present();
   if (frame_) frame_->Present();
 }
@@ -204,7 +198,8 @@ void Form::Repaint(const ButtonSlot& slot) {
 // grab, positions beyond its area still arrive, and are dropped. A pressed
 // button holds it, with its picture, and the canvas then gets nothing.
 void Form::PointerAt(wl_fixed_t x, wl_fixed_t y) {
-  pointer_ = Point{PixelOf(x, text_), PixelOf(y, text_)};
+  const Scale& text = window_->scales().text;
+  pointer_ = Point{PixelOf(x, text), PixelOf(y, text)};
   if (ButtonSlot* held = HeldButton()) {
     const bool inside = Contains(held->area, *pointer_);
     if (inside != held->pointerInside) {

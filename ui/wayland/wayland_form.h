@@ -39,11 +39,10 @@ class Form final : public InputSink, private KeyActionTarget {
 
   void Show() { window_->Map(); }
   // Takes the compositor's close request as the close box's, and lays the
-  // window out again first if the outputs it is on or the desktop's text
-  // factor want another scale.
+  // window out again first if the window took other scales.
   void Present();
   // The desktop's text factor changed: laid out again at the next frame.
-  void SetTextScale(const Scale& text) noexcept { text_ = text; }
+  void SetTextScale(const Scale& text) noexcept { window_->SetTextScale(text); }
   // The desktop's pointer changed: shown at once.
   void SetCursor(const portal::CursorChoice& cursor);
   Canvas& canvas() noexcept { return *canvas_; }
@@ -85,7 +84,7 @@ class Form final : public InputSink, private KeyActionTarget {
   // Everything at `scale_`: the font, the canvas over the picture, the
   // buttons' places, each painted.
   void LayOut();
-  // At `scales`, keeping the drawing, stretched.
+  // At the window's new `scales`, the drawing kept.
   void Rescale(const WindowScales& scales);
   ButtonSlot* ButtonAt(Point at) noexcept;
   ButtonSlot* HeldButton() noexcept;
@@ -117,10 +116,8 @@ class Form final : public InputSink, private KeyActionTarget {
 
   const Connection& connection_;
   EventDispatcher& events_;
-  const Rect size_;     // the client area, logical pixels
-  Scale scale_;         // the window's, both scales in one
-  WindowScales tried_;  // the last scales asked for, had or not
-  Scale text_;          // the desktop's text factor
+  const Rect size_;  // the client area, logical pixels
+  Scale scale_;      // the window's, both scales in one
   const WindowDescription& description_ = kWindowDescription;
   std::unique_ptr<Toplevel> window_;
   double textPixels_ = 0;

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "ui/posix/posix_clock.h"
 #include "ui/wayland/wayland_font.h"
 #include "ui/wayland/wayland_painter.h"
 #include "ui/window_look.h"
@@ -34,14 +35,14 @@ std::unique_ptr<Frame> Frame::Create(const Connection& connection, Toplevel& win
 
 Frame::Frame(const Connection& connection, Toplevel& window, PointerShapes& shapes,
              int width, std::string_view title, std::function<void()> close)
-    : shm_(connection.shm()),
-      seat_(connection.input()),
+    : seat_(connection.input()),
       window_(window),
       shapes_(shapes),
       width_(width),
       title_(title),
       close_(std::move(close)),
       bar_(width, kHeight, title),
+      chain_(connection.shm()),
       viewporter_(connection.viewporter()) {}
 
 Frame::~Frame() { seat_.DetachFrame(surface_.get()); }
@@ -57,15 +58,10 @@ bool Frame::MakeBuffers(const WindowScales& scales) {
   const WindowScales old = std::exchange(scales_, scales);
   const Rect surface = scales.text.ToDevice(Rect{0, 0, width_, kHeight});
   const Rect device = DeviceScale().ToDevice(surface);
-  std::array<std::unique_ptr<ShmBuffer>, 2> buffers;
-  for (auto& buffer : buffers) {
-    buffer = ShmBuffer::Create(shm_, device.width, device.height);
-    if (!buffer) {
-      scales_ = old;
-      return false;
-    }
+  if (!chain_.Renew(device)) {
+    scales_ = old;
+    return false;
   }
-  buffers_ = std::move(buffers);
   device_ = device;
   textPixels_ = kTextPixels * DeviceScale().factor() * scales.text.factor();
   font_ = OpenFontFor(title_, textPixels_);
@@ -73,7 +69,6 @@ bool Frame::MakeBuffers(const WindowScales& scales) {
   drawn::TitleBar bar(device.width, device.height, title_);
   bar.SetActive(active_);
   bar_ = bar;
-  dirty_ = true;
   return true;
 }
 
@@ -98,30 +93,23 @@ void Frame::SetActive(bool active) {
   Apply(bar_.SetActive(active));
 }
 
+// The bar is painted whole: each change to it changes all of it.
 void Frame::Present() {
-  if (!dirty_) return;
-  ShmBuffer* free = nullptr;
-  for (auto& buffer : buffers_) {
-    if (!buffer->held()) free = buffer.get();
-  }
-  if (free == nullptr) return;
-  {
-    Painter painter(free->surface(), device_, font_.get(), textPixels_);
-    bar_.Paint(painter);
-  }
-  cairo_surface_flush(free->surface());
-  wl_surface_attach(surface_.get(), free->buffer(), 0, 0);
-  const Rect surface = scales_.text.ToDevice(Rect{0, 0, width_, kHeight});
-  wl_surface_damage(surface_.get(), 0, 0, surface.width, surface.height);
-  wl_surface_commit(surface_.get());
-  free->MarkHeld();
-  dirty_ = false;
+  const auto paint = [this](cairo_surface_t* pixels, const Rect&) {
+    {
+      Painter painter(pixels, device_, font_.get(), textPixels_);
+      bar_.Paint(painter);
+    }
+    cairo_surface_flush(pixels);
+  };
+  if (chain_.Attach(surface_.get(), MonotonicNow(), paint))
+    wl_surface_commit(surface_.get());
 }
 
 void Frame::Apply(drawn::BarChange change) {
   if (change.move) window_.Move(seat_);
   if (change.repaint) {
-    dirty_ = true;
+    chain_.Changed(device_);
     Present();
   }
   if (change.close) close_();

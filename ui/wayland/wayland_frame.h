@@ -1,16 +1,15 @@
 #pragma once
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <string_view>
 
 #include "ui/drawn/title_bar.h"
+#include "ui/wayland/wayland_buffer_chain.h"
 #include "ui/wayland/wayland_connection.h"
 #include "ui/wayland/wayland_handles.h"
 #include "ui/wayland/wayland_pointer_shapes.h"
 #include "ui/wayland/wayland_seat.h"
-#include "ui/wayland/wayland_shm_buffer.h"
 #include "ui/wayland/wayland_surface_scale.h"
 #include "ui/wayland/wayland_toplevel.h"
 
@@ -67,7 +66,6 @@ class Frame final : public InputSink {
   Scale DeviceScale() const noexcept;
   void Apply(drawn::BarChange change);
 
-  wl_shm* shm_;
   Seat& seat_;
   Toplevel& window_;
   PointerShapes& shapes_;
@@ -80,8 +78,7 @@ class Frame final : public InputSink {
   drawn::TitleBar bar_;
   Owned<cairo_font_face_t> font_;
   double textPixels_ = 0;
-  std::array<std::unique_ptr<ShmBuffer>, 2> buffers_;
-  bool dirty_ = true;  // the picture shown lags the bar
+  BufferChain chain_;
   // The pointer in the bar's device pixels, while it is over it, and in
   // its surface's.
   int x_ = -1, y_ = -1;

@@ -5,11 +5,12 @@
 namespace veskaro::wayland {
 
 const wl_buffer_listener ShmBuffer::kListener = {
-    .release = [](void* data,
-                  wl_buffer*) { static_cast<ShmBuffer*>(data)->held_ = false; },
+    .release =
+        [](void* data, wl_buffer*) {
+          auto* self = static_cast<ShmBuffer*>(data);
+          if (self->released_) self->released_();
+        },
 };
-
-bool ShmBuffer::Discard() noexcept { return !held_ && pixels_->Discard(); }
 
 std::unique_ptr<ShmBuffer> ShmBuffer::Create(wl_shm* shm, int width, int height) {
   std::unique_ptr<Pixels> pixels = Pixels::Create("veskaro-buffer", width, height);

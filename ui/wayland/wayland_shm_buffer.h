@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "ui/wayland/wayland_handles.h"
@@ -8,7 +9,7 @@
 namespace veskaro::wayland {
 
 // One picture in shared memory that the compositor can show: ARGB pixels,
-// drawn through cairo, and whether the compositor holds it now.
+// drawn through cairo.
 class ShmBuffer {
  public:
   // Null when the memory cannot be had.
@@ -16,13 +17,12 @@ class ShmBuffer {
 
   wl_buffer* buffer() const noexcept { return buffer_.get(); }
   cairo_surface_t* surface() const noexcept { return pixels_->surface(); }
-  // Held from the commit that shows it until the compositor releases it:
-  // drawing into it then could show half a frame.
-  bool held() const noexcept { return held_; }
-  void MarkHeld() noexcept { held_ = true; }
-  // Gives the pixels' memory back, unless the compositor holds the buffer;
-  // they read as clear until drawn again. Whether it did.
-  bool Discard() noexcept;
+  // Told when the compositor lets the buffer go, which it holds from the
+  // commit that shows it.
+  void OnRelease(std::function<void()> released) { released_ = std::move(released); }
+  // Gives the pixels' memory back; they read as clear until drawn again.
+  // Whether it did.
+  bool Discard() noexcept { return pixels_->Discard(); }
 
  private:
   ShmBuffer() = default;
@@ -30,7 +30,7 @@ class ShmBuffer {
 
   std::unique_ptr<Pixels> pixels_;
   Owned<wl_buffer> buffer_;
-  bool held_ = false;
+  std::function<void()> released_;
 };
 
 }  // namespace veskaro::wayland
