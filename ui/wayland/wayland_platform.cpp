@@ -137,6 +137,7 @@ class WaylandPlatform final : public Platform, public EventSink {
     const std::int64_t now = MonotonicNow();
     for (const std::int64_t due :
          {accessibilityStart_.DueIn(now), connection_->input().RepeatDueIn(now),
+          connection_->input().HoldDueIn(now),
           form_ ? form_->window().DiscardDueIn(now) : -1}) {
       if (due >= 0 && (limit < 0 || due < limit)) limit = due;
     }
@@ -151,7 +152,10 @@ class WaylandPlatform final : public Platform, public EventSink {
         form_->SetCursor(Cursor());
       }
     }
-    if (form_ && !form_->closed()) connection_->input().Repeat(MonotonicNow());
+    if (form_ && !form_->closed()) {
+      connection_->input().Repeat(MonotonicNow());
+      connection_->input().Hold(MonotonicNow());
+    }
   }
   // Back to where the loop was entered, which ends the program.
   [[noreturn]] void Lost() override { throw ConnectionLost(); }
