@@ -1,7 +1,8 @@
 #include "ui/linux/portal/settings_client.h"
 
-#include <algorithm>
 #include <utility>
+
+#include "ui/linux/dbus/dbus_auth.h"
 
 namespace veskaro::portal {
 
@@ -17,16 +18,6 @@ constexpr std::string_view kPortal = "org.freedesktop.portal.Desktop",
 
 // The serials of the program's calls, in the order they go.
 enum Serial : std::uint32_t { kHello = 1, kWatchOwner, kWatchChanges, kReadAll };
-
-std::string Hex(unsigned uid) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  for (const char c : std::to_string(uid)) {
-    hex += kDigits[(c >> 4) & 0xF];
-    hex += kDigits[c & 0xF];
-  }
-  return hex;
-}
 
 // Every value of the namespace's in a{sa{sv}}; the rest read over.
 PortalValues ValuesOf(const dbus::Message& m) {
@@ -51,15 +42,13 @@ PortalValues ValuesOf(const dbus::Message& m) {
 
 }  // namespace
 
-// Everything goes at once, before the server has accepted the
-// authentication, so that the values cost one round trip: a refusal closes
-// the connection, and what followed is never read. Changes are listened for
+// Everything goes at once, with the authentication, so that the values
+// cost one round trip. Changes are listened for
 // before the values are read, so that none falls between. The call goes
 // without auto-start: where no portal owns its name, the bus itself answers
 // that none does, and starts none.
 SettingsClient::SettingsClient(unsigned uid) {
-  const std::string hello =
-      std::string(1, '\0') + "AUTH EXTERNAL " + Hex(uid) + "\r\nBEGIN\r\n";
+  const std::string hello = dbus::Greeting(uid);
   out_.assign(hello.begin(), hello.end());
   const std::string owner =
       "type='signal',sender='org.freedesktop.DBus',"
@@ -96,17 +85,16 @@ void SettingsClient::Closed() noexcept {
   out_.clear();
 }
 
-// The server's one line: OK and its id, or a refusal.
 void SettingsClient::OnAuthentication() {
-  const auto end = std::find(in_.begin(), in_.end(), '\n');
-  if (end == in_.end()) {
-    if (in_.size() > 512) Closed();
-    return;
+  switch (dbus::TakeAcceptance(in_)) {
+    case dbus::Acceptance::Waiting:
+      return;
+    case dbus::Acceptance::Refused:
+      return Closed();
+    case dbus::Acceptance::Accepted:
+      stage_ = Stage::Reading;
+      return;
   }
-  const bool ok = in_.size() >= 3 && in_[0] == 'O' && in_[1] == 'K' && in_[2] == ' ';
-  in_.erase(in_.begin(), end + 1);
-  if (!ok) return Closed();
-  stage_ = Stage::Reading;
 }
 
 void SettingsClient::Send(const dbus::Call& call, std::uint32_t serial) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "ui/linux/portal/dbus_wire.h"
+#include "ui/linux/dbus/dbus_wire.h"
 #include "ui/linux/portal/desktop_settings.h"
 
 namespace veskaro::portal {
