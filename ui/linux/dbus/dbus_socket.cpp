@@ -122,9 +122,13 @@ bool BusSocket::Exchange(short revents, Bytes& out, Bytes& in) {
 BusSocket::Waited BusSocket::WaitAndExchange(std::int64_t deadlineNs, Bytes& out,
                                              Bytes& in) {
   if (fd_ < 0) return Waited::Failed;
-  const std::int64_t left = std::max<std::int64_t>(deadlineNs - MonotonicNow(), 0);
   pollfd p{fd_, Events(!out.empty()), 0};
-  const int ready = poll(&p, 1, static_cast<int>((left + 999'999) / 1'000'000));
+  int ready = -1;
+  // A signal does not end the wait before its deadline.
+  do {
+    const std::int64_t left = std::max<std::int64_t>(deadlineNs - MonotonicNow(), 0);
+    ready = poll(&p, 1, static_cast<int>((left + 999'999) / 1'000'000));
+  } while (ready < 0 && errno == EINTR && MonotonicNow() < deadlineNs);
   if (ready < 0 && errno != EINTR) {
     Close();
     return Waited::Failed;
