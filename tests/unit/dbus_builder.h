@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/linux/portal/dbus_wire.h"
+#include "ui/linux/dbus/dbus_wire.h"
 
 // Messages as a bus or a portal would send them, in either byte order, for
 // the tests of what the program reads.

@@ -179,13 +179,14 @@ void Feed(SettingsClient& client, std::string_view text) {
 dbus::Bytes Reply(std::uint32_t to, std::string signature, const Body& body) {
   return MessageOf({.replySerial = to, .signature = std::move(signature)}, body);
 }
-dbus::Bytes Owner(bool owned, bool big = false) {
-  return Reply(2, "b", Body(big).U32(owned ? 1 : 0));
-}
+// The serials the client gives its calls: Hello, two AddMatch, ReadAll.
+constexpr std::uint32_t kReadAll = 4;
 
-// The serials the client gives its calls: Hello, NameHasOwner, two
-// AddMatch, ReadAll.
-constexpr std::uint32_t kReadAll = 5;
+dbus::Bytes Error(std::uint32_t to, const char* name) {
+  return MessageOf(
+      {.type = dbus::Type::Error, .replySerial = to, .errorName = name, .signature = "s"},
+      Body().String("no"));
+}
 
 // a{sa{sv}} with the namespace's entries written by `entries`.
 template <typename Entries>
@@ -210,25 +211,17 @@ dbus::Bytes Changed(std::string_view name, std::string_view key, double factor) 
                    Body().String(name).String(key).VariantDouble(factor));
 }
 
-// Up to the question whether a portal is there, which goes with the
-// authentication, at once.
-SettingsClient Authenticated() {
+// The whole question goes with the authentication, at once: one round
+// trip, whatever the bus answers.
+SettingsClient Reading() {
   SettingsClient client(1000);
   const std::string hello(client.outgoing().begin(), client.outgoing().end());
   EXPECT_EQ(hello.substr(0, 32),
             std::string(1, '\0') + "AUTH EXTERNAL 31303030\r\nBEGIN\r\n");
-  EXPECT_EQ(Sent(client), (std::vector<std::string>{"Hello", "NameHasOwner"}));
+  EXPECT_EQ(Sent(client),
+            (std::vector<std::string>{"Hello", "AddMatch", "AddMatch", "ReadAll"}));
   Feed(client, "OK 0123456789abcdef\r\n");
   EXPECT_EQ(Sent(client), std::vector<std::string>{});
-  EXPECT_FALSE(client.settled());
-  return client;
-}
-
-// Up to the portal's values being asked for.
-SettingsClient Reading() {
-  SettingsClient client = Authenticated();
-  Feed(client, Owner(true));
-  EXPECT_EQ(Sent(client), (std::vector<std::string>{"AddMatch", "AddMatch", "ReadAll"}));
   EXPECT_FALSE(client.settled());
   return client;
 }
@@ -261,22 +254,25 @@ TEST(SettingsClientTest, ReadsThePortalsValuesAndHearsTheirChanges) {
   EXPECT_EQ(client.values().textScale, std::nullopt) << "back to no factor";
 }
 
-TEST(SettingsClientTest, AsksNothingWhenNoPortalOwnsItsName) {
-  SettingsClient client = Authenticated();
-  Feed(client, Owner(false));
-  EXPECT_TRUE(client.settled());
-  EXPECT_TRUE(client.finished());
-  EXPECT_EQ(Sent(client), std::vector<std::string>{});
-  EXPECT_EQ(client.values(), PortalValues{});
+// The call starts no portal: where none owns its name, the bus answers for
+// it, and the conversation ends there.
+TEST(SettingsClientTest, EndsWhenNoPortalOwnsItsName) {
+  for (const char* name : {"org.freedesktop.DBus.Error.NameHasNoOwner",
+                           "org.freedesktop.DBus.Error.ServiceUnknown"}) {
+    SettingsClient client = Reading();
+    Feed(client, Error(kReadAll, name));
+    EXPECT_TRUE(client.settled()) << name;
+    EXPECT_TRUE(client.finished()) << name;
+    EXPECT_EQ(Sent(client), std::vector<std::string>{});
+    EXPECT_EQ(client.values(), PortalValues{});
+  }
 }
 
 TEST(SettingsClientTest, EveryByteAloneGivesTheSameValuesInEitherByteOrder) {
   for (const bool big : {false, true}) {
-    SettingsClient client = Authenticated();
-    dbus::Bytes all = Owner(true, big);
+    SettingsClient client = Reading();
     const dbus::Bytes values = Reply(kReadAll, "a{sa{sv}}", Settings(kGnomeLarge, big));
-    all.insert(all.end(), values.begin(), values.end());
-    for (const std::uint8_t byte : all) client.Received(&byte, 1);
+    for (const std::uint8_t byte : values) client.Received(&byte, 1);
     EXPECT_TRUE(client.settled()) << big;
     EXPECT_EQ(client.values(), (PortalValues{TextOf(1.5), "Adwaita", 48})) << big;
   }
@@ -392,8 +388,8 @@ TEST(SettingsClientTest, ARefusedAuthenticationEndsIt) {
   client.outgoing().clear();
   // The answers to what went ahead of the refusal, were any to come.
   dbus::Bytes refusal{'R', 'E', 'J', 'E', 'C', 'T', 'E', 'D', '\r', '\n'};
-  const dbus::Bytes owner = Owner(true);
-  refusal.insert(refusal.end(), owner.begin(), owner.end());
+  const dbus::Bytes values = Reply(kReadAll, "a{sa{sv}}", Settings(kGnomeLarge));
+  refusal.insert(refusal.end(), values.begin(), values.end());
   Feed(client, refusal);
   EXPECT_TRUE(client.settled());
   EXPECT_TRUE(client.finished());

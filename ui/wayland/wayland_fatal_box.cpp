@@ -24,15 +24,15 @@ namespace {
 
 constexpr std::string_view kAppId = "veskaro";
 
-drawn::FatalBox LaidOut(cairo_font_face_t* font, double pixels, int bufferScale,
-                        std::string_view text) {
+drawn::FatalBox LaidOut(cairo_font_face_t* font, double pixels, const Scale& scale,
+                        int bufferScale, std::string_view text) {
   // Text is measured on a scratch picture, before the box's own exists.
   const Owned<cairo_surface_t> scratch(
       cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
   const Painter measure(scratch.get(), {0, 0, 1, 1}, font, pixels);
   std::vector<std::string> lines = drawn::SplitLines(text);
-  const drawn::FatalBoxLayout layout = drawn::LayOutFatalBox(
-      Scale::FromDpi(Scale::kBaseDpi * bufferScale), lines, measure, bufferScale);
+  const drawn::FatalBoxLayout layout =
+      drawn::LayOutFatalBox(scale, lines, measure, bufferScale);
   return drawn::FatalBox(layout, std::move(lines));
 }
 
@@ -171,17 +171,21 @@ class BoxWindow final : public InputSink, public EventSink {
 
 }  // namespace
 
-void RunFatalBox(const Connection& connection, Toplevel* parent, std::string_view caption,
-                 std::string_view text, EventSink& behind) {
+void RunFatalBox(const Connection& connection, Toplevel* parent, const Scale& textScale,
+                 std::string_view caption, std::string_view text, EventSink& behind) {
   // Whole device pixels at the scale: text crisp, and a buffer the scale divides.
   // The integer at or above a fractional scale: the box has no viewport of
   // its own size, and the compositor shrinks it.
   const int scale = parent != nullptr ? CeilingScale(parent->WantedScale())
                                       : connection.outputs().LargestScale();
-  const double pixels = kTextPixels * scale;
+  // The text factor grows what the box shows, in whole device pixels that
+  // the buffer's scale divides; its bar keeps its height.
+  const Scale shown =
+      WindowScales{Scale::FromDpi(Scale::kBaseDpi * scale), textScale}.total();
+  const double pixels = kTextPixels * shown.factor();
   const Owned<cairo_font_face_t> font =
       OpenFontFor(std::string(text) + std::string(caption) + "OK", pixels);
-  drawn::FatalBox box = LaidOut(font.get(), pixels, scale, text);
+  drawn::FatalBox box = LaidOut(font.get(), pixels, shown, scale, text);
   const Rect size{0, 0, box.layout().width / scale, box.layout().height / scale};
   auto window = Toplevel::Create(connection, size, caption, kAppId,
                                  {Scale::FromDpi(Scale::kBaseDpi * scale), Scale{}});

@@ -125,6 +125,11 @@ void Frame::PointerAt(wl_fixed_t x, wl_fixed_t y) {
   surfaceY_ = y;
   x_ = DevicePixelOf(x, DeviceScale());
   y_ = DevicePixelOf(y, DeviceScale());
+  // A finger that goes beyond the slop moves the window after all.
+  if (held_ && !seat_.holding()) {
+    held_.reset();
+    window_.Move(seat_);
+  }
   Apply(bar_.OnPointerAt(x_, y_));
 }
 
@@ -142,10 +147,27 @@ void Frame::PointerButton(std::uint32_t button, bool pressed, std::uint32_t) {
                      wl_fixed_to_int(surfaceY_) - height());
   }
   if (button != BTN_LEFT) return;
-  Apply(pressed ? bar_.OnPress(x_, y_) : bar_.OnRelease(x_, y_));
+  held_.reset();
+  drawn::BarChange change = pressed ? bar_.OnPress(x_, y_) : bar_.OnRelease(x_, y_);
+  // A finger on the caption waits to tell a long press from a move.
+  if (change.move && seat_.holding()) {
+    held_ = std::pair{wl_fixed_to_int(surfaceX_), wl_fixed_to_int(surfaceY_)};
+    change.move = false;
+  }
+  Apply(change);
+}
+
+// Where the finger came down, as a right press's menu opens.
+void Frame::PointerHeld() {
+  if (!held_) return;
+  window_.ShowMenu(seat_, held_->first, held_->second - height());
+  held_.reset();
 }
 
 // Nothing to close where nothing was released.
-void Frame::PointerCancelled() { Apply(bar_.OnRelease(-1, -1)); }
+void Frame::PointerCancelled() {
+  held_.reset();
+  Apply(bar_.OnRelease(-1, -1));
+}
 
 }  // namespace veskaro::wayland

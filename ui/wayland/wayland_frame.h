@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "ui/drawn/title_bar.h"
 #include "ui/wayland/wayland_buffer_chain.h"
@@ -20,8 +22,8 @@ namespace veskaro::wayland {
 // its coordinates, drawn at the window's scales as the content is (through
 // a viewport at a fractional one). It takes the pointer while the pointer is over it:
 // a press on the caption lets the compositor move the window, a right
-// press there opens the compositor's window menu, a click on the close box
-// closes it.
+// press there, or a finger held still, opens the compositor's window menu,
+// a click on the close box closes it.
 class Frame final : public InputSink {
  public:
   // The bar's height in logical pixels.
@@ -51,6 +53,7 @@ class Frame final : public InputSink {
   void PointerLeft() override;
   void PointerButton(std::uint32_t button, bool pressed, std::uint32_t time) override;
   void PointerCancelled() override;
+  void PointerHeld() override;
   void PointerWheel() override {}
   void KeyPressed(const KeyInput&) override {}
   void KeyReleased(const KeyInput&) override {}
@@ -83,6 +86,9 @@ class Frame final : public InputSink {
   // its surface's.
   int x_ = -1, y_ = -1;
   wl_fixed_t surfaceX_ = 0, surfaceY_ = 0;
+  // Where a finger came down on the caption, in its surface's pixels, while
+  // it may still become a long press.
+  std::optional<std::pair<int, int>> held_;
   wp_viewporter* viewporter_;
   Owned<wl_surface> surface_;
   Owned<wl_subsurface> subsurface_;

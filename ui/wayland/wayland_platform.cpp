@@ -39,9 +39,6 @@ class WaylandPlatform final : public Platform, public EventSink {
 
   bool CreateMainWindow(EventDispatcher& events) override {
     events_ = &events;
-    // The window is laid out at the desktop's text size from the start
-    // where its settings come soon enough; a later answer lays it out again.
-    constexpr std::int64_t kSettingsPatience = 100'000'000;
     // Fontconfig's configuration, which the window's text needs whatever
     // its size, loads while the portal answers.
     if (desktop_) FcInit();
@@ -71,8 +68,11 @@ class WaylandPlatform final : public Platform, public EventSink {
   void ShowFatalBox(std::string_view caption, std::string_view text) override {
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
+    // At the desktop's text size too, when it fails before the window.
+    if (desktop_) desktop_->WaitUntilSettled(started_ + kSettingsPatience);
     Survive([&] {
-      RunFatalBox(*connection_, form_ ? &form_->window() : nullptr, caption, text, *this);
+      RunFatalBox(*connection_, form_ ? &form_->window() : nullptr, TextScale(), caption,
+                  text, *this);
     });
   }
   void ReleaseWindowRecords() noexcept override {
@@ -137,6 +137,7 @@ class WaylandPlatform final : public Platform, public EventSink {
     const std::int64_t now = MonotonicNow();
     for (const std::int64_t due :
          {accessibilityStart_.DueIn(now), connection_->input().RepeatDueIn(now),
+          connection_->input().HoldDueIn(now),
           form_ ? form_->window().DiscardDueIn(now) : -1}) {
       if (due >= 0 && (limit < 0 || due < limit)) limit = due;
     }
@@ -151,7 +152,10 @@ class WaylandPlatform final : public Platform, public EventSink {
         form_->SetCursor(Cursor());
       }
     }
-    if (form_ && !form_->closed()) connection_->input().Repeat(MonotonicNow());
+    if (form_ && !form_->closed()) {
+      connection_->input().Repeat(MonotonicNow());
+      connection_->input().Hold(MonotonicNow());
+    }
   }
   // Back to where the loop was entered, which ends the program.
   [[noreturn]] void Lost() override { throw ConnectionLost(); }
@@ -201,6 +205,10 @@ class WaylandPlatform final : public Platform, public EventSink {
     ReleaseWindowRecords();
     finished_ = true;
   }
+
+  // The window is laid out at the desktop's text size from the start where
+  // its settings come soon enough; a later answer lays it out again.
+  static constexpr std::int64_t kSettingsPatience = 100'000'000;
 
   std::unique_ptr<Connection> connection_;
   // The desktop's settings from its portal, asked from the start.

@@ -1,5 +1,7 @@
 #include "ui/wayland/wayland_seat.h"
 
+#include <linux/input-event-codes.h>
+
 #include <algorithm>
 #include <string_view>
 
@@ -312,21 +314,39 @@ void Seat::Entered(SurfaceKey surface) {
 }
 
 void Seat::At(SurfaceKey surface, Fixed x, Fixed y) {
+  atX_ = x;
+  atY_ = y;
+  if (hold_.waiting()) hold_.Moved(x, y);
   if (InputSink* sink = Over(surface)) sink->PointerAt(x, y);
 }
 
 void Seat::Left(SurfaceKey surface) {
+  hold_.End();
   if (InputSink* sink = Over(surface)) sink->PointerLeft();
 }
 
+// Only a finger's press may become a long press; any other button ends it.
 void Seat::Button(SurfaceKey surface, std::uint32_t button, bool pressed,
                   std::uint32_t time, std::uint32_t serial) {
   if (pressed) lastPress_ = serial;
+  hold_.End();
+  const std::optional<PressDevice> device = pointing_.current();
+  if (pressed && button == BTN_LEFT && device &&
+      device->kind == PressDevice::Kind::Finger) {
+    hold_.Down(MonotonicNow(), atX_, atY_);
+    holdOn_ = surface;
+  }
   if (InputSink* sink = Over(surface)) sink->PointerButton(button, pressed, time);
 }
 
 void Seat::Cancelled(SurfaceKey surface) {
+  hold_.End();
   if (InputSink* sink = Over(surface)) sink->PointerCancelled();
+}
+
+void Seat::Hold(std::int64_t now) {
+  if (!hold_.TakeHeld(now)) return;
+  if (InputSink* sink = Over(holdOn_)) sink->PointerHeld();
 }
 
 void Seat::Wheel(SurfaceKey surface) {

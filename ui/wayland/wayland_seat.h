@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ui/keys.h"
+#include "ui/long_press.h"
 #include "ui/wayland/wayland_handles.h"
 #include "ui/wayland/wayland_inbox.h"
 #include "ui/wayland/wayland_keyboard.h"
@@ -38,6 +39,9 @@ class InputSink {
   // its device can no longer deliver one.
   virtual void PointerCancelled() = 0;
   virtual void PointerWheel() = 0;
+  // The left button's press is a finger's held still long enough: a long
+  // press, where a right click would open a menu.
+  virtual void PointerHeld() {}
   virtual void KeyPressed(const KeyInput& key) = 0;
   virtual void KeyReleased(const KeyInput& key) = 0;
   virtual void KeyboardFocus(bool focused) = 0;
@@ -88,6 +92,9 @@ class Seat final : PointingSink {
   // That device's picture while it is over the attached surface; whether
   // it was set. `picture` is that device's alone: a pen's is no other's.
   bool SetCursor(wl_surface* picture, int hotX, int hotY) noexcept;
+  // The left button is a finger's whose press may still become a long
+  // press: it has not gone beyond the slop, lifted or been held.
+  bool holding() const noexcept { return hold_.waiting(); }
   // Keyboard modifiers for the pointer's events.
   std::int32_t modifiers() const { return keyboard_.modifiers(); }
   const Keyboard& keyboard() const noexcept { return keyboard_; }
@@ -99,6 +106,11 @@ class Seat final : PointingSink {
   // Presses the key held down again, if that is due by `now`: once, however
   // late, the next one an interval later.
   void Repeat(std::int64_t now);
+  // Nanoseconds from `now` until a finger's press becomes a long press; -1
+  // when none may.
+  std::int64_t HoldDueIn(std::int64_t now) const noexcept { return hold_.DueIn(now); }
+  // Tells its surface's sink of a long press that is due by `now`.
+  void Hold(std::int64_t now);
   // Everything the compositor sent so far has been handled: touch events
   // whose frame never came are taken as one, since mutter's remote-desktop
   // touchscreen ends none.
@@ -146,6 +158,11 @@ class Seat final : PointingSink {
   wl_surface* frameSurface_ = nullptr;
   InputSink* frameSink_ = nullptr;
   std::uint32_t lastPress_ = 0;
+  // The last place heard of the pointing device, and a finger's press that
+  // may become a long press, on its surface.
+  Fixed atX_ = 0, atY_ = 0;
+  LongPress hold_;
+  SurfaceKey holdOn_ = nullptr;
   Keyboard keyboard_;
   Pointing pointing_{*this};
   std::uint64_t devices_ = 0;         // pointers and tools numbered so far

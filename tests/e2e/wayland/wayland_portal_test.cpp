@@ -12,6 +12,7 @@
 
 #include "tests/e2e/wayland/portal_session.h"
 #include "tests/e2e/wayland/wayland_fixture.h"
+#include "tests/support/layout.h"
 
 namespace veskaro::e2e {
 namespace {
@@ -295,6 +296,40 @@ TEST_F(WaylandPortalPointerTest, AChangedSizeOrThemeChangesThePointer) {
   desktop.Set("cursor-theme", "DMZ-White");
   ExpectPointer(64, 64, &adwaita);
   Close();
+}
+
+// The error box, at the desktop's text factor as the window is: at 1.5 the
+// box, laid out by its text, margins and OK, is half as large again as at
+// the defaults.
+TEST_F(WaylandPortalTest, TheErrorBoxTakesTheTextFactor) {
+  // The OK button's outer shadow, which nothing else in the box wears.
+  constexpr Rgb kDarkShadow{0x69, 0x69, 0x69};
+  struct Shown {
+    Point size;  // the box floats at the layout's top-left corner
+  };
+  const auto show = [&](const PortalSession& desktop) {
+    Environment e = WaylandForced(sway_);
+    for (const auto& [name, value] : desktop.ClientEnvironment()) e[name] = value;
+    e["VESKARO_FAIL_WINDOW"] = "1";
+    ProgramProcess program(VESKARO_E2E_FAULTS_PROGRAM, kNoX, e);
+    Image screen = sway_.Capture();
+    EXPECT_TRUE(WaitUntil([&] {
+      screen = sway_.Capture();
+      return screen.Count(kDarkShadow) > 0;
+    })) << program.Errors();
+    Shown shown{{0, 0}};
+    while (screen.At({shown.size.x, 0}) == kFace) ++shown.size.x;
+    while (screen.At({0, shown.size.y}) == kFace) ++shown.size.y;
+    sway_.Keys({"-k", "Return"});
+    EXPECT_EQ(program.WaitForExit(), layout::kFatalExitCode);
+    EXPECT_TRUE(WaitUntil([&] { return sway_.Capture().Count(kDarkShadow) == 0; }));
+    return shown;
+  };
+  const Shown plain = show(PortalSession());
+  const Shown large =
+      show(PortalSession(sway_.ClientEnvironment(), "text-scaling-factor=1.5"));
+  EXPECT_NEAR(large.size.x, plain.size.x * 1.5, 3);
+  EXPECT_NEAR(large.size.y, plain.size.y * 1.5, 3);
 }
 
 // A bus without a portal: the defaults, and no portal was started for the

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/linux/portal/dbus_wire.h"
+#include "ui/linux/dbus/dbus_wire.h"
 #include "ui/scale.h"
 
 // The desktop's own settings that the program follows where the window

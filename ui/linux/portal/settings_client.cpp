@@ -1,7 +1,8 @@
 #include "ui/linux/portal/settings_client.h"
 
-#include <algorithm>
 #include <utility>
+
+#include "ui/linux/dbus/dbus_auth.h"
 
 namespace veskaro::portal {
 
@@ -11,26 +12,12 @@ constexpr std::string_view kPortal = "org.freedesktop.portal.Desktop",
                            kPortalPath = "/org/freedesktop/portal/desktop",
                            kSettings = "org.freedesktop.portal.Settings",
                            kBus = "org.freedesktop.DBus",
-                           kBusPath = "/org/freedesktop/DBus";
+                           kBusPath = "/org/freedesktop/DBus",
+                           kNoOwner = "org.freedesktop.DBus.Error.NameHasNoOwner",
+                           kUnknown = "org.freedesktop.DBus.Error.ServiceUnknown";
 
 // The serials of the program's calls, in the order they go.
-enum Serial : std::uint32_t {
-  kHello = 1,
-  kNameHasOwner,
-  kWatchOwner,
-  kWatchChanges,
-  kReadAll
-};
-
-std::string Hex(unsigned uid) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  for (const char c : std::to_string(uid)) {
-    hex += kDigits[(c >> 4) & 0xF];
-    hex += kDigits[c & 0xF];
-  }
-  return hex;
-}
+enum Serial : std::uint32_t { kHello = 1, kWatchOwner, kWatchChanges, kReadAll };
 
 // Every value of the namespace's in a{sa{sv}}; the rest read over.
 PortalValues ValuesOf(const dbus::Message& m) {
@@ -55,15 +42,28 @@ PortalValues ValuesOf(const dbus::Message& m) {
 
 }  // namespace
 
-// The whole first question goes at once, before the server has accepted
-// the authentication, so that it costs one round trip: a refusal closes
-// the connection, and what followed is never read.
+// Everything goes at once, with the authentication, so that the values
+// cost one round trip. Changes are listened for
+// before the values are read, so that none falls between. The call goes
+// without auto-start: where no portal owns its name, the bus itself answers
+// that none does, and starts none.
 SettingsClient::SettingsClient(unsigned uid) {
-  const std::string hello =
-      std::string(1, '\0') + "AUTH EXTERNAL " + Hex(uid) + "\r\nBEGIN\r\n";
+  const std::string hello = dbus::Greeting(uid);
   out_.assign(hello.begin(), hello.end());
+  const std::string owner =
+      "type='signal',sender='org.freedesktop.DBus',"
+      "interface='org.freedesktop.DBus',member='NameOwnerChanged',"
+      "arg0='" +
+      std::string(kPortal) + "'";
+  const std::string changes =
+      "type='signal',sender='" + std::string(kPortal) + "',interface='" +
+      std::string(kSettings) + "',member='SettingChanged',path='" +
+      std::string(kPortalPath) + "',arg0='" + std::string(kInterfaceNamespace) + "'";
   Send({kBus, kBusPath, kBus, "Hello", {}}, kHello);
-  Send({kBus, kBusPath, kBus, "NameHasOwner", {{{kPortal}}}}, kNameHasOwner);
+  Send({kBus, kBusPath, kBus, "AddMatch", {{{owner}}}}, kWatchOwner);
+  Send({kBus, kBusPath, kBus, "AddMatch", {{{changes}}}}, kWatchChanges);
+  Send({kPortal, kPortalPath, kSettings, "ReadAll", {{{kInterfaceNamespace}, true}}},
+       kReadAll);
 }
 
 void SettingsClient::Received(const std::uint8_t* data, std::size_t size) {
@@ -85,17 +85,16 @@ void SettingsClient::Closed() noexcept {
   out_.clear();
 }
 
-// The server's one line: OK and its id, or a refusal.
 void SettingsClient::OnAuthentication() {
-  const auto end = std::find(in_.begin(), in_.end(), '\n');
-  if (end == in_.end()) {
-    if (in_.size() > 512) Closed();
-    return;
+  switch (dbus::TakeAcceptance(in_)) {
+    case dbus::Acceptance::Waiting:
+      return;
+    case dbus::Acceptance::Refused:
+      return Closed();
+    case dbus::Acceptance::Accepted:
+      stage_ = Stage::Reading;
+      return;
   }
-  const bool ok = in_.size() >= 3 && in_[0] == 'O' && in_[1] == 'K' && in_[2] == ' ';
-  in_.erase(in_.begin(), end + 1);
-  if (!ok) return Closed();
-  stage_ = Stage::AskingOwner;
 }
 
 void SettingsClient::Send(const dbus::Call& call, std::uint32_t serial) {
@@ -115,8 +114,6 @@ void SettingsClient::OnMessage(const dbus::Message& m) {
     case kHello:
       if (m.type == dbus::Type::Error) Closed();
       return;
-    case kNameHasOwner:
-      return OnOwner(m);
     case kReadAll:
       return OnReadAll(m);
     default:
@@ -124,33 +121,12 @@ void SettingsClient::OnMessage(const dbus::Message& m) {
   }
 }
 
-// Changes are listened for before the values are read, so that none falls
-// between.
-void SettingsClient::OnOwner(const dbus::Message& m) {
-  if (stage_ != Stage::AskingOwner) return;
-  std::optional<bool> owned;
-  if (m.type == dbus::Type::Return && m.signature == "b")
-    owned = dbus::Cursor(m).Boolean();
-  if (!owned.value_or(false)) return Closed();
-  const std::string owner =
-      "type='signal',sender='org.freedesktop.DBus',"
-      "interface='org.freedesktop.DBus',member='NameOwnerChanged',"
-      "arg0='" +
-      std::string(kPortal) + "'";
-  const std::string changes =
-      "type='signal',sender='" + std::string(kPortal) + "',interface='" +
-      std::string(kSettings) + "',member='SettingChanged',path='" +
-      std::string(kPortalPath) + "',arg0='" + std::string(kInterfaceNamespace) + "'";
-  Send({kBus, kBusPath, kBus, "AddMatch", {{{owner}}}}, kWatchOwner);
-  Send({kBus, kBusPath, kBus, "AddMatch", {{{changes}}}}, kWatchChanges);
-  Send({kPortal, kPortalPath, kSettings, "ReadAll", {{{kInterfaceNamespace}, true}}},
-       kReadAll);
-  stage_ = Stage::Reading;
-}
-
-// An error leaves the defaults; changes may still come.
+// The bus's own error says that no portal is there: nothing more will
+// come. A portal's error leaves the defaults; changes may still come.
 void SettingsClient::OnReadAll(const dbus::Message& m) {
   if (stage_ != Stage::Reading) return;
+  if (m.type == dbus::Type::Error && (m.errorName == kNoOwner || m.errorName == kUnknown))
+    return Closed();
   stage_ = Stage::Listening;
   if (m.type != dbus::Type::Return || m.signature != "a{sa{sv}}") return;
   PortalValues values = ValuesOf(m);

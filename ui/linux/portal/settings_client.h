@@ -5,15 +5,15 @@
 #include <string>
 #include <utility>
 
-#include "ui/linux/portal/dbus_wire.h"
+#include "ui/linux/dbus/dbus_wire.h"
 #include "ui/linux/portal/desktop_settings.h"
 
 namespace veskaro::portal {
 
 // The conversation with the session bus that reads the desktop's settings
 // from the settings portal and hears their changes, as bytes in and out,
-// with no socket. It asks the portal nothing unless the portal's name has
-// an owner, so that no portal is started for it.
+// with no socket, in one round trip. Its call starts no portal where none
+// owns the portal's name.
 class SettingsClient {
  public:
   // `uid` authenticates the connection (EXTERNAL).
@@ -29,8 +29,7 @@ class SettingsClient {
   // The first answer is known: the portal's values, an error, or that no
   // portal is there.
   bool settled() const noexcept {
-    return stage_ != Stage::Authenticating && stage_ != Stage::AskingOwner &&
-           stage_ != Stage::Reading;
+    return stage_ != Stage::Authenticating && stage_ != Stage::Reading;
   }
   // Nothing more will come: the connection may go.
   bool finished() const noexcept { return stage_ == Stage::Finished; }
@@ -39,11 +38,10 @@ class SettingsClient {
   bool TakeChanged() noexcept { return std::exchange(changed_, false); }
 
  private:
-  enum class Stage { Authenticating, AskingOwner, Reading, Listening, Finished };
+  enum class Stage { Authenticating, Reading, Listening, Finished };
 
   void OnAuthentication();
   void OnMessage(const dbus::Message& m);
-  void OnOwner(const dbus::Message& m);
   void OnReadAll(const dbus::Message& m);
   void OnSettingChanged(const dbus::Message& m);
   void OnOwnerChanged(const dbus::Message& m);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/linux/dbus/dbus_socket.h"
 #include "ui/linux/portal/settings_client.h"
 
 namespace veskaro::portal {
@@ -40,13 +41,13 @@ class SettingsReader {
   bool TakeChanged() noexcept { return client_.TakeChanged(); }
 
  private:
-  SettingsReader(int fd, bool connecting);
-  short Events() const noexcept;
-  void Handle(short revents);
+  explicit SettingsReader(dbus::BusSocket socket);
+  // Hands what came to the client; false when the connection went.
+  bool Took(bool exchanged);
   void Close() noexcept;
 
-  int fd_;
-  bool connecting_;
+  dbus::BusSocket socket_;
+  dbus::Bytes in_;
   SettingsClient client_;
 };
 

@@ -1,4 +1,4 @@
-#include "ui/linux/portal/dbus_wire.h"
+#include "ui/linux/dbus/dbus_wire.h"
 
 #include <bit>
 
