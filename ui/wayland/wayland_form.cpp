@@ -123,12 +123,14 @@ void Form::Present() {
   RaiseWindowEvents();
 }
 
-// As X11 raises them at the map and at each configure of another size.
+// As X11 raises them at each configure of another size and at the map:
+// the first size while events are still suspended, Shown once the program
+// has shown the window and its picture is out.
 void Form::RaiseWindowEvents() {
   if (!window_->shown()) return;
-  if (!std::exchange(shownRaised_, true)) form_.Shown();
   const Rect size = window_->deviceSize();
   form_.Resized({size.width, size.height});
+  if (showAsked_ && !std::exchange(shownRaised_, true)) form_.Shown();
 }
 
 Form::~Form() {

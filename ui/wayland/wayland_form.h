@@ -36,7 +36,12 @@ class Form final : public InputSink, private drawn::ButtonSurface {
   Form(const Form&) = delete;
   Form& operator=(const Form&) = delete;
 
-  void Show() { window_->Map(); }
+  // The window is mapped early, for a quick first frame; it counts as shown
+  // from here on.
+  void Show() {
+    showAsked_ = true;
+    window_->Map();
+  }
   // Takes the compositor's close request as the close box's, and lays the
   // window out again first if the outputs it is on or the desktop's text
   // factor want another scale; raises Shown once the window is, and
@@ -119,7 +124,7 @@ class Form final : public InputSink, private drawn::ButtonSurface {
   // While a press that began a stroke on the canvas is held: the last
   // place on the canvas it was raised at.
   std::optional<Point> stroke_;
-  bool shownRaised_ = false;
+  bool showAsked_ = false, shownRaised_ = false;
 };
 
 }  // namespace veskaro::wayland
