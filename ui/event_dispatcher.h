@@ -35,6 +35,9 @@ class EventDispatcher final : public EventRaiser {
 
   // Until a recorder is attached every event is dropped.
   void Attach(Recorder& recorder) noexcept { recorder_ = &recorder; }
+  // Also sees every event that is not dropped, bound or not: the test
+  // build's trace.
+  void Watch(EventRaiser* watcher) noexcept { watcher_ = watcher; }
 
   void Raise(ControlId control, Event event, PointerArgs args = {}) override;
 
@@ -50,6 +53,7 @@ class EventDispatcher final : public EventRaiser {
 
   std::span<const EventBinding> bindings_;
   Recorder* recorder_ = nullptr;
+  EventRaiser* watcher_ = nullptr;
   std::int32_t suspension_ = 0;
 };
 
