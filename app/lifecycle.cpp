@@ -1,5 +1,6 @@
 #include "app/lifecycle.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/failing_heap.h"
@@ -7,6 +8,20 @@
 #include "recorder/recorder.h"
 
 namespace veskaro {
+
+namespace {
+
+// The test build's trace of the main window's events that no binding takes.
+class WindowTrace final : public EventRaiser {
+ public:
+  void Raise(ControlId control, Event event, PointerArgs = {}) override {
+    if (control != ControlId::MainWindow) return;
+    if (event == Event::Shown) std::fputs("shown\n", stderr);
+    if (event == Event::SizeChanged) std::fputs("size changed\n", stderr);
+  }
+};
+
+}  // namespace
 
 // Lines end in a line feed; a platform whose box wants other line ends
 // makes them itself.
@@ -64,6 +79,8 @@ void Lifecycle::ReportFatalError(std::string_view message) {
 
 int RunProgram(Platform& platform, HeapPort& heap) {
   EventDispatcher events;
+  WindowTrace trace;
+  if (test_hooks::TracesWindow()) events.Watch(&trace);
   Lifecycle lifecycle(platform, events);
   FailingHeap hooked(heap, test_hooks::FailingAllocation());
   Memory memory(hooked, lifecycle);

@@ -12,6 +12,9 @@ namespace test_hooks {
 std::int64_t FailingAllocation();
 // VESKARO_FAIL_WINDOW=1: the main window cannot be made.
 bool WindowCreationFails();
+// VESKARO_TRACE_WINDOW=1: the main window's Shown and SizeChanged, as raised,
+// one line each on standard error.
+bool TracesWindow();
 
 }  // namespace test_hooks
 

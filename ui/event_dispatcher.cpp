@@ -4,6 +4,7 @@ namespace veskaro {
 
 void EventDispatcher::Raise(ControlId control, Event event, PointerArgs args) {
   if (Suspended() || recorder_ == nullptr) return;
+  if (watcher_ != nullptr) watcher_->Raise(control, event, args);
   for (const EventBinding& b : bindings_) {
     if (b.control == control && b.event == event) {
       Call(b.handler, args);

@@ -68,20 +68,28 @@ int RingPixels(const Rect& r, const Rect& bounds) {
   return area(Ring(r)) - area(r);
 }
 
-// Without a window manager the client area stands where a frame of 3, 3, 22, 3
-// scaled would put it, inside an outer rectangle of 502 × 441 scaled, centred.
+// Where the client area stands without a window manager: the declared outer
+// rectangle scaled, centred on the screen, less the assumed frame scaled.
+Rect UnmanagedClient(const Session& s, int screenWidth, int screenHeight) {
+  const int outerWidth = s.Scaled(layout::kOuterOnScreen.width);
+  const int outerHeight = s.Scaled(layout::kOuterOnScreen.height);
+  const layout::FrameSides f = layout::kAssumedFrame;
+  return {(screenWidth - outerWidth) / 2 + s.Scaled(f.left),
+          (screenHeight - outerHeight) / 2 + s.Scaled(f.top),
+          outerWidth - s.Scaled(f.left) - s.Scaled(f.right),
+          outerHeight - s.Scaled(f.top) - s.Scaled(f.bottom)};
+}
+
+// Without a window manager the client area stands where the assumed frame
+// (3, 3, 22, 3) scaled would put it, inside the declared outer rectangle
+// (502 × 441) scaled, centred.
 TEST_P(ScaleTest, WindowPlacedAndSizedAtScale) {
   Session& s = StartScaled();
   const Rect client = s.ClientOnScreen();
-  EXPECT_GE(client.width, s.Scaled(472));
-  EXPECT_GE(client.height, s.Scaled(408));
+  EXPECT_GE(client.width, s.Scaled(layout::kControlsWidth));
+  EXPECT_GE(client.height, s.Scaled(layout::kControlsHeight));
   if (GetParam().manager == WindowManager::Absent) {
-    const int outerWidth = s.Scaled(502), outerHeight = s.Scaled(441);
-    const Rect expected{(kScreenWidth - outerWidth) / 2 + s.Scaled(3),
-                        (kScreenHeight - outerHeight) / 2 + s.Scaled(22),
-                        outerWidth - 2 * s.Scaled(3),
-                        outerHeight - s.Scaled(22) - s.Scaled(3)};
-    EXPECT_EQ(client, expected);
+    EXPECT_EQ(client, UnmanagedClient(s, kScreenWidth, kScreenHeight));
     return EndWithEsc();
   }
   // Under a manager: centred on the outer rectangle it really has.
@@ -96,12 +104,12 @@ TEST_P(ScaleTest, WindowPlacedAndSizedAtScale) {
            outer.y == (kScreenHeight - outer.height) / 2;
   });
   EXPECT_TRUE(centred) << "outer rectangle " << outer;
-  EXPECT_EQ(outer.width, s.Scaled(502)) << outer;
+  EXPECT_EQ(outer.width, s.Scaled(layout::kOuterOnScreen.width)) << outer;
   if (GetParam().titleFontSize > 0) {
     // The case in point: the frame forbids the declared outer height.
-    EXPECT_GT(outer.height, s.Scaled(441)) << outer;
+    EXPECT_GT(outer.height, s.Scaled(layout::kOuterOnScreen.height)) << outer;
   } else {
-    EXPECT_EQ(outer.height, s.Scaled(441)) << outer;
+    EXPECT_EQ(outer.height, s.Scaled(layout::kOuterOnScreen.height)) << outer;
   }
   EndWithEsc();
 }
@@ -208,11 +216,7 @@ TEST_F(OversizeScaleTest, WindowLargerThanTheScreenStartsCentred) {
   const Window main = s.WaitForWindowTitled(layout::kTitle);
   const std::optional<Rect> client = RootRect(s.x(), main);
   ASSERT_TRUE(client);
-  const int outerWidth = s.Scaled(502), outerHeight = s.Scaled(441);
-  EXPECT_EQ(
-      *client,
-      (Rect{(1024 - outerWidth) / 2 + s.Scaled(3), (768 - outerHeight) / 2 + s.Scaled(22),
-            outerWidth - 2 * s.Scaled(3), outerHeight - s.Scaled(22) - s.Scaled(3)}));
+  EXPECT_EQ(*client, UnmanagedClient(s, 1024, 768));
   ASSERT_TRUE(WaitUntil([&] { return HasKeyboardFocus(s.x(), main); }));
   s.input().Tap(XK_Escape);
   EXPECT_EQ(s.program().WaitForExit(), 0);

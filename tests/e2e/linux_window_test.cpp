@@ -2,8 +2,11 @@
 // and without a window manager, its titles, and the layout of its client area.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/e2e/harness/program_test.h"
 #include "tests/support/layout.h"
+#include "tests/support/wait.h"
 #include "tests/support/x_windows.h"
 
 namespace veskaro::e2e {
@@ -35,6 +38,17 @@ TEST_F(WindowTest, WithoutWindowManagerClientAreaIsCentredAsIfFramed) {
   // its margin on the right as on the left.
   EXPECT_GE(client.width, layout::kCanvas.right() + layout::kCanvas.x) << client;
   EXPECT_GE(client.height, layout::kClear.bottom()) << client;
+}
+
+// The window's own events, as the test build traces them: the size it came
+// up in, then Shown once it is mapped.
+TEST_F(WindowTest, ShownAfterTheSizeItCameUpIn) {
+  Session& s =
+      Start({.build = Build::Faults, .environment = {{"VESKARO_TRACE_WINDOW", "1"}}});
+  const std::string trace = "size changed\nshown\n";
+  ASSERT_TRUE(WaitUntil([&] { return s.program().Errors() == trace; }))
+      << s.program().Errors();
+  ExpectEnd(0, trace);
 }
 
 TEST_F(WindowTest, WithOpenboxOuterFrameIsCentred) {

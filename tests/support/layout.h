@@ -28,11 +28,16 @@ inline constexpr Rect kTimerSquare{400, 368, 26, 26};
 
 // The outer rectangle, frame included, centred on a 1024 x 768 screen.
 inline constexpr Rect kOuterOnScreen{261, 163, 502, 441};
-// The client size where no window manager draws a frame. A copy of
-// ui/window_look.h's, which the tests that include X's headers cannot
-// include (X's Button1 and Button2 macros); window_look_test.cpp holds the
-// two equal.
+// Copies of ui/window_look.h's, which the tests that include X's headers
+// cannot include (X's Button1 and Button2 macros); window_look_test.cpp
+// holds them equal. The client size where no window manager draws a frame,
+// the frame assumed there, and the least client area the controls need.
 inline constexpr int kUnframedWidth = 496, kUnframedHeight = 416;
+struct FrameSides {
+  int left, right, top, bottom;
+};
+inline constexpr FrameSides kAssumedFrame{3, 3, 22, 3};
+inline constexpr int kControlsWidth = 472, kControlsHeight = 408;
 
 constexpr Point Centre(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 

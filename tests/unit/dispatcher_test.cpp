@@ -83,6 +83,25 @@ TEST_F(DispatcherTest, SuspendedEventsAreDroppedNotQueued) {
   EXPECT_EQ(screen.Take(), (Calls{"line 1,1-1,1"}));
 }
 
+// The test build's trace sees what the dispatcher lets through, bound or
+// not, and nothing it drops.
+TEST_F(DispatcherTest, AWatcherSeesEveryEventNotDroppedBoundOrNot) {
+  class Seen final : public EventRaiser {
+   public:
+    void Raise(ControlId, Event event, PointerArgs) override { events.push_back(event); }
+    std::vector<Event> events;
+  } seen;
+  events.Watch(&seen);
+  recorder.OnWindowCreated();
+  events.Raise(ControlId::MainWindow, Event::Shown);
+  events.Suspend();
+  events.Raise(ControlId::MainWindow, Event::SizeChanged);
+  events.Resume();
+  events.Raise(ControlId::Canvas1, Event::LeftDown, {1, 1, 0});
+  EXPECT_EQ(seen.events, (std::vector<Event>{Event::Shown, Event::LeftDown}));
+  EXPECT_EQ(screen.Take(), (Calls{"line 1,1-1,1"}));
+}
+
 TEST_F(DispatcherTest, ResumeNeverGoesBelowZero) {
   events.Resume();
   events.Suspend();

@@ -7,6 +7,7 @@
 
 #include "bench/program/floor_look.h"
 #include "tests/support/layout.h"
+#include "ui/start_position.h"
 
 namespace veskaro {
 namespace {
@@ -44,6 +45,41 @@ TEST(WindowLookTest, CopiesMatchTheProgramsOwn) {
   EXPECT_EQ(bench::kFloorHeight, client.height);
   EXPECT_EQ(bench::kFloorCaptions, AllCaptions(kWindowDescription));
   EXPECT_EQ(bench::kFloorTextPixels, kTextPixels);
+  EXPECT_EQ(e2e::layout::kAssumedFrame.left, kAssumedFrame.left);
+  EXPECT_EQ(e2e::layout::kAssumedFrame.right, kAssumedFrame.right);
+  EXPECT_EQ(e2e::layout::kAssumedFrame.top, kAssumedFrame.top);
+  EXPECT_EQ(e2e::layout::kAssumedFrame.bottom, kAssumedFrame.bottom);
+  const Extent controls = ControlsExtent(kWindowDescription);
+  EXPECT_EQ(e2e::layout::kControlsWidth, controls.width);
+  EXPECT_EQ(e2e::layout::kControlsHeight, controls.height);
+}
+
+// The end-to-end tests' places are the declared ones, and the outer
+// rectangle the declared size where StartPosition puts it on their
+// 1024 × 768 screen.
+TEST(WindowLookTest, TheEndToEndLayoutIsTheDeclaredOne) {
+  struct Place {
+    const char* name;
+    e2e::Rect copy;
+    Rect declared;
+  };
+  const Place places[] = {
+      {"canvas", e2e::layout::kCanvas,
+       kWindowDescription.Control(ControlId::Canvas1).rect},
+      {"clear", e2e::layout::kClear, kWindowDescription.Control(ControlId::Button1).rect},
+      {"play", e2e::layout::kPlay, kWindowDescription.Control(ControlId::Button2).rect},
+      {"timer", e2e::layout::kTimerSquare,
+       kWindowDescription.Control(ControlId::Clock1).rect},
+  };
+  for (const Place& p : places) {
+    EXPECT_EQ(p.copy.x, p.declared.left) << p.name;
+    EXPECT_EQ(p.copy.y, p.declared.top) << p.name;
+    EXPECT_EQ(p.copy.width, p.declared.width) << p.name;
+    EXPECT_EQ(p.copy.height, p.declared.height) << p.name;
+  }
+  const WindowSettings& w = kWindowDescription.window;
+  const ScreenPoint at = StartPosition(w, 1024, 768);
+  EXPECT_EQ(e2e::layout::kOuterOnScreen, (e2e::Rect{at.x, at.y, w.width, w.height}));
 }
 
 }  // namespace

@@ -23,6 +23,14 @@ class PushButton {
       : width_(width), height_(height), caption_(caption), isDefault_(isDefault) {}
 
   void Paint(Painter& painter) const;
+  // A new size, as at another scale; what it holds stays.
+  void Resize(int width, int height) noexcept {
+    width_ = width;
+    height_ = height;
+  }
+  // Drawn sunken, and with the focus mark.
+  bool sunken() const noexcept { return Sunken(); }
+  bool focusMarked() const noexcept { return focused_; }
 
   // Losing the focus drops a hold, which can then no longer become a click.
   ButtonChange ShowFocus(bool focused) noexcept;

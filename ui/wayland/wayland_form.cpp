@@ -53,9 +53,9 @@ Form::Form(const Connection& connection, EventDispatcher& events, const Rect& si
       size_(size),
       scale_(scales.total()),
       window_(std::move(window)),
+      form_(events, *this, scale_, description_),
       seat_(connection.input()),
-      shapes_(connection),
-      focus_(description_) {
+      shapes_(connection) {
   shapes_.SetScales(scales);
   const Rect scene = scale_.ToDevice(size_);
   Painter(window_->scene(), scene, nullptr, 0).FillRect(drawn::shade::kFace, scene);
@@ -73,9 +73,9 @@ void Form::ShowFrame(bool wanted) {
   if (wanted) {
     frame_ = Frame::Create(connection_, *window_, shapes_, size_.width,
                            description_.window.title, window_->scales(),
-                           [this] { RequestClose(); });
+                           [this] { form_.RequestClose(); });
   }
-  if (frame_) frame_->SetActive(active_);
+  if (frame_) frame_->SetActive(form_.active());
   window_->SetFrameTop(frame_ ? frame_->height() : 0);
 }
 
@@ -85,20 +85,7 @@ void Form::LayOut() {
   canvas_ = std::make_unique<Canvas>(*window_, scale_,
                                      description_.Control(ControlId::Canvas1).rect,
                                      description_.canvas);
-  buttons_.clear();
-  for (const ControlEntry& c : description_.controls) {
-    if (c.kind != ControlKind::Button || !c.visible) continue;
-    const ButtonSettings* settings = description_.Button(c.id);
-    const Rect place = scale_.ToDevice(c.rect);
-    buttons_.push_back(
-        {c.id, c.rect, place,
-         drawn::PushButton(place.width, place.height, c.caption,
-                           settings != nullptr && settings->defaultButton)});
-  }
-  for (ButtonSlot& slot : buttons_) {
-    slot.button.ShowFocus(active_ && slot.id == focus_.focused());
-    Repaint(slot);
-  }
+  form_.SetScale(scale_);
 }
 
 void Form::Rescale(const WindowScales& scales) {
@@ -118,51 +105,30 @@ void Form::SetCursor(const portal::CursorChoice& cursor) {
 }
 
 void Form::ShowPointerAgain() {
-  if (pointer_ && !HeldButton()) shapes_.Show(seat_, ShapeAtPointer());
+  if (pointer_ && !form_.holding()) shapes_.Show(seat_, ShapeAtPointer());
 }
 
 void Form::Present() {
-  if (window_->closeRequested() && !closed_) RequestClose();
+  if (window_->closeRequested() && !form_.closed()) form_.RequestClose();
   if (const auto scales = window_->Rescale()) Rescale(*scales);
   window_->Present();
   if (frame_) frame_->Present();
+  RaiseWindowEvents();
+}
+
+// As X11 raises them at each configure of another size and at the map:
+// the first size while events are still suspended, Shown once the program
+// has shown the window and its picture is out.
+void Form::RaiseWindowEvents() {
+  if (!window_->shown()) return;
+  const Rect size = window_->deviceSize();
+  form_.Resized({size.width, size.height});
+  if (showAsked_ && !std::exchange(shownRaised_, true)) form_.Shown();
 }
 
 Form::~Form() {
   frame_.reset();
   seat_.Attach(nullptr, nullptr);
-}
-
-Form::ButtonSlot* Form::ButtonAt(Point at) noexcept {
-  for (ButtonSlot& slot : buttons_) {
-    if (Contains(slot.area, at)) return &slot;
-  }
-  return nullptr;
-}
-
-Form::ButtonSlot* Form::HeldButton() noexcept {
-  for (ButtonSlot& slot : buttons_) {
-    if (slot.held) return &slot;
-  }
-  return nullptr;
-}
-
-Form::ButtonSlot* Form::Focused() noexcept {
-  for (ButtonSlot& slot : buttons_) {
-    if (slot.id == focus_.focused()) return &slot;
-  }
-  return nullptr;
-}
-
-Point Form::InButton(const ButtonSlot& slot) const {
-  if (!pointer_) return {-1, -1};
-  return {scale_.ToDevice(pointer_->x) - slot.place.left,
-          scale_.ToDevice(pointer_->y) - slot.place.top};
-}
-
-void Form::Apply(ButtonSlot& slot, drawn::ButtonChange change) {
-  if (change.repaint) Repaint(slot);
-  if (change.clicked) events_.Raise(slot.id, Event::Clicked);
 }
 
 PointerShape Form::ShapeAtPointer() const {
@@ -188,10 +154,10 @@ std::optional<Point> Form::RaiseOnCanvas(Event event) {
   return p;
 }
 
-void Form::Repaint(const ButtonSlot& slot) {
-  Painter painter(window_->scene(), slot.place, font_.get(), textPixels_);
-  slot.button.Paint(painter);
-  window_->Changed(slot.place);
+void Form::PaintButton(ControlId, const Rect& place, const drawn::PushButton& button) {
+  Painter painter(window_->scene(), place, font_.get(), textPixels_);
+  button.Paint(painter);
+  window_->Changed(place);
 }
 
 // The canvas keeps no hold on the pointer: under the compositor's implicit
@@ -200,14 +166,7 @@ void Form::Repaint(const ButtonSlot& slot) {
 void Form::PointerAt(wl_fixed_t x, wl_fixed_t y) {
   const Scale& text = window_->scales().text;
   pointer_ = Point{PixelOf(x, text), PixelOf(y, text)};
-  if (ButtonSlot* held = HeldButton()) {
-    const bool inside = Contains(held->area, *pointer_);
-    if (inside != held->pointerInside) {
-      held->pointerInside = inside;
-      Apply(*held, held->button.OnPointerCrossing(inside));
-    }
-    return;
-  }
+  if (form_.PointerAt(pointer_)) return;
   shapes_.Show(seat_, ShapeAtPointer());
   const auto raised = RaiseOnCanvas(Event::MouseMove);
   if (raised && stroke_) stroke_ = raised;
@@ -215,10 +174,7 @@ void Form::PointerAt(wl_fixed_t x, wl_fixed_t y) {
 
 void Form::PointerLeft() {
   pointer_.reset();
-  if (ButtonSlot* held = HeldButton(); held && held->pointerInside) {
-    held->pointerInside = false;
-    Apply(*held, held->button.OnPointerCrossing(false));
-  }
+  form_.PointerAt(std::nullopt);
 }
 
 void Form::PointerButton(std::uint32_t button, bool pressed, std::uint32_t time) {
@@ -226,7 +182,7 @@ void Form::PointerButton(std::uint32_t button, bool pressed, std::uint32_t time)
     if (pressed) return OnLeftPress(time);
     return OnLeftRelease(false);
   }
-  if (button == BTN_RIGHT && !HeldButton()) {
+  if (button == BTN_RIGHT && !form_.holding()) {
     RaiseOnCanvas(pressed ? Event::RightDown : Event::RightUp);
   }
 }
@@ -234,19 +190,17 @@ void Form::PointerButton(std::uint32_t button, bool pressed, std::uint32_t time)
 void Form::PointerCancelled() { OnLeftRelease(true); }
 
 void Form::PointerWheel() {
-  if (!HeldButton()) RaiseOnCanvas(Event::Wheel);
+  if (!form_.holding()) RaiseOnCanvas(Event::Wheel);
 }
 
 void Form::OnLeftPress(std::uint32_t time) {
   if (!pointer_) return;
   const std::optional<Point> p = OnCanvas();
-  ButtonSlot* slot = p ? nullptr : ButtonAt(*pointer_);
+  const std::optional<ControlId> button = p ? std::nullopt : form_.ButtonAt(*pointer_);
   // Every press counts, as on X11, where each control is a window of its
   // own: one on a button or the face between two on the canvas makes no
   // double click of them.
-  const ControlId under = p      ? ControlId::Canvas1
-                          : slot ? slot->id
-                                 : ControlId::MainWindow;
+  const ControlId under = p ? ControlId::Canvas1 : button.value_or(ControlId::MainWindow);
   const bool second = doubleClicks_.IsSecondPress(
       static_cast<std::uint64_t>(under), BTN_LEFT, time, pointer_->x, pointer_->y);
   if (p) {
@@ -254,14 +208,7 @@ void Form::OnLeftPress(std::uint32_t time) {
     RaiseOnCanvas(second ? Event::DoubleClick : Event::LeftDown);
     return;
   }
-  if (slot == nullptr) return;
-  const ControlId before = focus_.focused();
-  focus_.Focus(slot->id);
-  MoveFocus(before);
-  slot->held = slot->pointerInside = true;
-  const Point at = InButton(*slot);
-  Apply(*slot, slot->button.OnPress(at.x, at.y));
-  events_.Raise(slot->id, Event::LeftDown);
+  form_.PressAt(*pointer_);
 }
 
 // A release beside the canvas raises nothing there, as on the other
@@ -269,84 +216,22 @@ void Form::OnLeftPress(std::uint32_t time) {
 // device can no longer release ends at the last place it was on the
 // canvas, so that no move with the button up goes on with it.
 void Form::OnLeftRelease(bool cancelled) {
-  ButtonSlot* slot = HeldButton();
-  if (slot == nullptr) {
-    const std::optional<Point> stroke = std::exchange(stroke_, std::nullopt);
-    if (!RaiseOnCanvas(Event::LeftUp) && cancelled && stroke) {
-      events_.Raise(ControlId::Canvas1, Event::LeftUp,
-                    {stroke->x, stroke->y, seat_.modifiers()});
-    }
-    return;
+  if (form_.ReleaseHeld(cancelled ? std::nullopt : pointer_)) return;
+  const std::optional<Point> stroke = std::exchange(stroke_, std::nullopt);
+  if (!RaiseOnCanvas(Event::LeftUp) && cancelled && stroke) {
+    events_.Raise(ControlId::Canvas1, Event::LeftUp,
+                  {stroke->x, stroke->y, seat_.modifiers()});
   }
-  slot->held = false;
-  const Point at = cancelled ? Point{-1, -1} : InButton(*slot);
-  const drawn::ButtonChange change = slot->button.OnRelease(at.x, at.y);
-  if (change.repaint) Repaint(*slot);
-  events_.Raise(slot->id, Event::LeftUp);
-  if (change.clicked) events_.Raise(slot->id, Event::Clicked);
 }
 
-// A closed window takes no more keys, as on X11, where it is gone by then.
 void Form::KeyPressed(const KeyInput& key) {
-  if (closed_) return;
-  const ControlId before = focus_.focused();
-  if (ApplyKeyAction(MainWindowKeyAction(description_, key.key, key.modifiers), *this)) {
-    return;
-  }
-  events_.Raise(before, Event::KeyDown);
-  // A key that types raises Char after its KeyDown, as on X11 and Windows.
-  if (key.types) events_.Raise(before, Event::Char);
-  ButtonSlot* focused = Focused();
-  if (focused != nullptr && PushesFocusedButton(key.key, key.modifiers)) {
-    Apply(*focused, focused->button.OnSpaceDown());
-  }
+  form_.KeyPressed(key.key, key.modifiers, key.types);
 }
 
-void Form::KeyReleased(const KeyInput& key) {
-  if (closed_) return;
-  events_.Raise(focus_.focused(), Event::KeyUp);
-  ButtonSlot* focused = Focused();
-  if (focused != nullptr && ReleasesFocusedButton(key.key)) {
-    Apply(*focused, focused->button.OnSpaceUp());
-  }
-}
+void Form::KeyReleased(const KeyInput& key) { form_.KeyReleased(key.key); }
 
-// Activation hands the focus back to the button that had it: the tracker
-// never lets it go, so only the marks and the events follow.
 void Form::KeyboardFocus(bool focused) {
-  if (focused == active_) return;
-  active_ = focused;
-  if (frame_) frame_->SetActive(focused);
-  ShowFocusMarks();
-  events_.Raise(focus_.focused(), active_ ? Event::GotFocus : Event::LostFocus);
-}
-
-void Form::MoveFocus(ControlId from) {
-  const ControlId to = focus_.focused();
-  if (to == from) return;
-  ShowFocusMarks();
-  if (!active_) return;
-  events_.Raise(from, Event::LostFocus);
-  events_.Raise(to, Event::GotFocus);
-}
-
-void Form::ShowFocusMarks() {
-  for (ButtonSlot& slot : buttons_) {
-    Apply(slot, slot.button.ShowFocus(active_ && slot.id == focus_.focused()));
-  }
-}
-
-void Form::StepFocus(bool backwards) {
-  const ControlId before = focus_.focused();
-  focus_.Tab(backwards);
-  MoveFocus(before);
-}
-
-void Form::Click(ControlId button) { events_.Raise(button, Event::Clicked); }
-
-void Form::RequestClose() {
-  events_.Raise(ControlId::MainWindow, Event::CanClose);
-  closed_ = true;
+  if (form_.Activate(focused) && frame_) frame_->SetActive(focused);
 }
 
 }  // namespace veskaro::wayland

@@ -68,6 +68,8 @@ class Toplevel {
   bool activated() const noexcept { return activated_; }
   // A picture of it has gone to the compositor.
   bool shown() const noexcept { return content_->shown(); }
+  // The content's size as last configured and taken, device pixels.
+  Rect deviceSize() const noexcept { return scales_.output.ToDevice(surfaceSize_); }
   // Told, before the configure that changes it is answered, whether the
   // window is to draw its own frame: the compositor offers to draw none,
   // or chose not to.

@@ -26,12 +26,18 @@ Window CreateButtonWindow(const Connection& c, Palette& palette, Window parent,
 
 }  // namespace
 
+bool IsGrabCrossing(const XCrossingEvent& event) { return event.mode != NotifyNormal; }
+
+ButtonWindow::ButtonWindow(const Connection& connection, Palette& palette,
+                           const ButtonStyle& style, Window parent, const Rect& place)
+    : window_(connection.display(),
+              CreateButtonWindow(connection, palette, parent, place)),
+      painter_(connection, palette, window_.get(), style.font, style.text) {}
+
 PushButton::PushButton(const Connection& connection, Palette& palette,
                        const ButtonStyle& style, Window parent, const Rect& place,
                        std::string_view caption, bool isDefault)
-    : window_(connection.display(),
-              CreateButtonWindow(connection, palette, parent, place)),
-      painter_(connection, palette, window_.get(), style.font, style.text),
+    : window_(connection, palette, style, parent, place),
       button_(place.width, place.height, caption, isDefault) {}
 
 bool PushButton::Apply(drawn::ButtonChange change) {
@@ -49,8 +55,7 @@ bool PushButton::OnRelease(const XButtonEvent& event) {
 }
 
 void PushButton::OnCrossing(const XCrossingEvent& event) {
-  // Crossings caused by grabs themselves say nothing about the pointer.
-  if (event.mode != NotifyNormal) return;
+  if (IsGrabCrossing(event)) return;
   Apply(button_.OnPointerCrossing(event.type == EnterNotify));
 }
 

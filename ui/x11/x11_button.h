@@ -19,6 +19,24 @@ struct ButtonStyle {
   const TextColour& text;
 };
 
+// The window of a drawn push button, which takes the pointer over it and
+// shows the button's picture; the button itself is its owner's (the form's).
+class ButtonWindow {
+ public:
+  ButtonWindow(const Connection& connection, Palette& palette, const ButtonStyle& style,
+               Window parent, const Rect& place);
+
+  Window window() const noexcept { return window_.get(); }
+  void Paint(const drawn::PushButton& button) { button.Paint(painter_); }
+
+ private:
+  WindowOwner window_;
+  Painter painter_;
+};
+
+// Crossings caused by grabs themselves say nothing about the pointer.
+bool IsGrabCrossing(const XCrossingEvent& event);
+
 // A drawn push button in a window of its own: the window's input goes to
 // the button's behaviour, which says when to paint and when it was clicked.
 class PushButton {
@@ -26,23 +44,20 @@ class PushButton {
   PushButton(const Connection& connection, Palette& palette, const ButtonStyle& style,
              Window parent, const Rect& place, std::string_view caption, bool isDefault);
 
-  Window window() const noexcept { return window_.get(); }
+  Window window() const noexcept { return window_.window(); }
 
-  void Paint() { button_.Paint(painter_); }
+  void Paint() { window_.Paint(button_); }
   void ShowFocus(bool focused) { Apply(button_.ShowFocus(focused)); }
 
-  // OnRelease and OnSpaceUp tell whether the button was clicked.
+  // OnRelease tells whether the button was clicked.
   void OnPress(const XButtonEvent& event);
   bool OnRelease(const XButtonEvent& event);
   void OnCrossing(const XCrossingEvent& event);
-  void OnSpaceDown() { Apply(button_.OnSpaceDown()); }
-  bool OnSpaceUp() { return Apply(button_.OnSpaceUp()); }
 
  private:
   bool Apply(drawn::ButtonChange change);
 
-  WindowOwner window_;
-  Painter painter_;
+  ButtonWindow window_;
   drawn::PushButton button_;
 };
 

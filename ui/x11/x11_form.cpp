@@ -75,18 +75,15 @@ Form::Form(const Connection& connection, Resources& resources, EventDispatcher& 
       main_(connection, resources.palette(), description_, scale_),
       canvas_(connection, resources.palette(), main_.window(), scale_,
               description_.Control(ControlId::Canvas1).rect, description_.canvas),
-      focus_(description_),
+      form_(events, *this, scale_, description_),
       doubleClicks_(desktop.doubleClicks) {
   const ButtonStyle style{resources.captionFont(), resources.text()};
   buttons_.reserve(description_.controls.size());
   // X puts each new child on top, so the first declared is made last.
   for (auto c = description_.controls.rbegin(); c != description_.controls.rend(); ++c) {
-    if (c->kind != ControlKind::Button) continue;
-    const ButtonSettings* settings = description_.Button(c->id);
-    buttons_.push_back(
-        {c->id, PushButton(connection, resources.palette(), style, main_.window(),
-                           scale_.ToDevice(c->rect), c->caption,
-                           settings != nullptr && settings->defaultButton)});
+    if (c->kind != ControlKind::Button || !c->visible) continue;
+    buttons_.push_back({c->id, ButtonWindow(connection, resources.palette(), style,
+                                            main_.window(), scale_.ToDevice(c->rect))});
   }
   XMapSubwindows(connection.display(), main_.window());
   main_.Place();
@@ -136,18 +133,17 @@ void Form::DispatchBehindBox(XEvent& event) {
   if (event.type == FocusIn || event.type == FocusOut) OnFocusChange(event.xfocus);
 }
 
-Form::ButtonSlot* Form::ButtonOf(Window window) noexcept {
-  for (ButtonSlot& slot : buttons_) {
-    if (slot.button.window() == window) return &slot;
+const Form::ButtonSlot* Form::ButtonOf(Window window) const noexcept {
+  for (const ButtonSlot& slot : buttons_) {
+    if (slot.window.window() == window) return &slot;
   }
   return nullptr;
 }
 
-Form::ButtonSlot* Form::Focused() noexcept {
+void Form::PaintButton(ControlId id, const Rect&, const drawn::PushButton& button) {
   for (ButtonSlot& slot : buttons_) {
-    if (slot.id == focus_.focused()) return &slot;
+    if (slot.id == id) slot.window.Paint(button);
   }
-  return nullptr;
 }
 
 void Form::ShowPointers(Resources& resources) {
@@ -163,15 +159,15 @@ Window Form::WindowOf(ControlId id) const noexcept {
   if (id == ControlId::MainWindow) return main_.window();
   if (id == ControlId::Canvas1) return canvas_.window();
   for (const ButtonSlot& slot : buttons_) {
-    if (slot.id == id) return slot.button.window();
+    if (slot.id == id) return slot.window.window();
   }
   return None;
 }
 
 void Form::Repaint(const XExposeEvent& exposed) {
   if (exposed.window == canvas_.window()) return canvas_.Repaint(exposed);
-  ButtonSlot* slot = ButtonOf(exposed.window);
-  if (slot != nullptr && exposed.count == 0) slot->button.Paint();
+  const ButtonSlot* slot = ButtonOf(exposed.window);
+  if (slot != nullptr && exposed.count == 0) form_.PaintButton(slot->id);
 }
 
 void Form::Show() { main_.Show(); }
@@ -188,18 +184,9 @@ void Form::OnPress(const XButtonEvent& event) {
     if (const auto e = PressEvent(event.button, second)) {
       OnCanvasPointer(*e, event.x, event.y, event.state);
     }
-  } else if (ButtonSlot* slot = ButtonOf(event.window)) {
-    OnButtonPress(*slot, event);
+  } else if (const ButtonSlot* slot = ButtonOf(event.window)) {
+    if (event.button == kLeftButton) form_.ButtonPressed(slot->id, {event.x, event.y});
   }
-}
-
-void Form::OnButtonPress(ButtonSlot& slot, const XButtonEvent& event) {
-  if (event.button != kLeftButton) return;
-  const ControlId before = focus_.focused();
-  focus_.Focus(slot.id);
-  MoveFocus(before);
-  slot.button.OnPress(event);
-  events_.Raise(slot.id, Event::LeftDown);
 }
 
 void Form::OnRelease(const XButtonEvent& event) {
@@ -207,10 +194,8 @@ void Form::OnRelease(const XButtonEvent& event) {
     if (const auto e = ReleaseEvent(event.button)) {
       OnCanvasPointer(*e, event.x, event.y, event.state);
     }
-  } else if (ButtonSlot* slot = ButtonOf(event.window)) {
-    const bool clicked = slot->button.OnRelease(event);
-    if (event.button == kLeftButton) events_.Raise(slot->id, Event::LeftUp);
-    if (clicked) events_.Raise(slot->id, Event::Clicked);
+  } else if (const ButtonSlot* slot = ButtonOf(event.window)) {
+    if (event.button == kLeftButton) form_.ButtonReleased(slot->id, {event.x, event.y});
   }
 }
 
@@ -229,75 +214,35 @@ void Form::OnCanvasPointer(Event event, int x, int y, unsigned state) {
 }
 
 void Form::OnCrossing(const XCrossingEvent& event) {
-  if (ButtonSlot* slot = ButtonOf(event.window)) slot->button.OnCrossing(event);
+  const ButtonSlot* slot = ButtonOf(event.window);
+  if (slot != nullptr && !IsGrabCrossing(event)) {
+    form_.ButtonCrossed(slot->id, event.type == EnterNotify);
+  }
 }
 
 void Form::OnKeyPress(XKeyEvent& event) {
   const KeySym sym = XLookupKeysym(&event, 0);
-  const std::int32_t modifiers = KeysOf(event.state);
-  const ControlId before = focus_.focused();
-  const Key key = KeyOf(sym);
-  if (ApplyKeyAction(MainWindowKeyAction(description_, key, modifiers), *this)) return;
-  events_.Raise(before, Event::KeyDown);
-  // A key that types raises Char after its KeyDown, as TranslateMessage does.
   char typed[8];
-  if (XLookupString(&event, typed, sizeof typed, nullptr, nullptr) > 0) {
-    events_.Raise(before, Event::Char);
-  }
-  ButtonSlot* slot = Focused();
-  if (slot != nullptr && PushesFocusedButton(key, modifiers)) slot->button.OnSpaceDown();
+  const bool types = XLookupString(&event, typed, sizeof typed, nullptr, nullptr) > 0;
+  form_.KeyPressed(KeyOf(sym), KeysOf(event.state), types);
 }
 
 void Form::OnKeyRelease(XKeyEvent& event) {
-  const KeySym sym = XLookupKeysym(&event, 0);
-  events_.Raise(focus_.focused(), Event::KeyUp);
-  ButtonSlot* slot = Focused();
-  if (slot != nullptr && ReleasesFocusedButton(KeyOf(sym)) && slot->button.OnSpaceUp()) {
-    events_.Raise(slot->id, Event::Clicked);
-  }
-}
-
-void Form::StepFocus(bool backwards) {
-  const ControlId before = focus_.focused();
-  focus_.Tab(backwards);
-  MoveFocus(before);
-}
-
-void Form::Click(ControlId button) { events_.Raise(button, Event::Clicked); }
-
-void Form::MoveFocus(ControlId from) {
-  const ControlId to = focus_.focused();
-  if (to == from) return;
-  ShowFocusMarks();
-  if (!active_) return;
-  events_.Raise(from, Event::LostFocus);
-  events_.Raise(to, Event::GotFocus);
-}
-
-void Form::ShowFocusMarks() {
-  for (ButtonSlot& slot : buttons_) {
-    slot.button.ShowFocus(active_ && slot.id == focus_.focused());
-  }
+  form_.KeyReleased(KeyOf(XLookupKeysym(&event, 0)));
 }
 
 static_assert(
     !kWindowDescription.window.keepCaptionActive,
     "the window manager draws the caption by the focus; nothing here asks otherwise");
 
-// Activation hands the focus back to the button that had it: the tracker
-// never lets it go, so only the marks and the events follow.
 void Form::OnFocusChange(const XFocusChangeEvent& event) {
   if (event.window != main_.window() || !ChangesActivation(event)) return;
-  const bool active = event.type == FocusIn;
-  if (active == active_) return;
-  active_ = active;
-  ShowFocusMarks();
-  events_.Raise(focus_.focused(), active ? Event::GotFocus : Event::LostFocus);
+  form_.Activate(event.type == FocusIn);
 }
 
 void Form::OnMapped(const XMapEvent& event) {
   if (event.window != main_.window()) return;
-  events_.Raise(ControlId::MainWindow, Event::Shown);
+  form_.Shown();
   // Quirk: showing activates the window; without a window manager nobody else would.
   if (!managed_) {
     XSetInputFocus(connection_.display(), main_.window(), RevertToParent, CurrentTime);
@@ -313,25 +258,20 @@ void Form::OnConfigured(const XConfigureEvent& event) {
     if (at != placedAt_) events_.Raise(ControlId::MainWindow, Event::PositionChanged);
     placedAt_ = at;
   }
-  const ScreenPoint size{event.width, event.height};
-  if (size != size_) events_.Raise(ControlId::MainWindow, Event::SizeChanged);
-  size_ = size;
+  form_.Resized({event.width, event.height});
 }
 
 void Form::OnClientMessage(const XClientMessageEvent& message) {
-  if (message.window == main_.window() && main_.IsCloseRequest(message)) RequestClose();
+  if (message.window == main_.window() && main_.IsCloseRequest(message)) {
+    form_.RequestClose();
+  }
 }
 
 // Another client may destroy the window; that ends the program like closing.
 void Form::OnDestroyed(const XDestroyWindowEvent& event) {
-  if (event.window == main_.window()) closed_ = true;
+  if (event.window == main_.window()) form_.Destroyed();
 }
 
 void Form::OnMappingChange(XMappingEvent& event) { XRefreshKeyboardMapping(&event); }
-
-void Form::RequestClose() {
-  events_.Raise(ControlId::MainWindow, Event::CanClose);
-  closed_ = true;
-}
 
 }  // namespace veskaro::x11

@@ -3,9 +3,8 @@
 #include <optional>
 #include <vector>
 
+#include "ui/drawn/form.h"
 #include "ui/event_dispatcher.h"
-#include "ui/focus.h"
-#include "ui/key_action.h"
 #include "ui/start_position.h"
 #include "ui/window_description.h"
 #include "ui/x11/x11_button.h"
@@ -19,10 +18,11 @@
 namespace veskaro::x11 {
 
 // The main window and its controls as built from the description. It turns
-// each X event into the events of the control it concerns and raises them;
-// the dispatcher decides what reaches the recorder. Places and pointer
-// positions are device pixels here; events carry logical ones.
-class Form final : private KeyActionTarget {
+// each X event into the events of the control it concerns and raises them,
+// the buttons' and the focus's through the drawn form; the dispatcher
+// decides what reaches the recorder. Places and pointer positions are device
+// pixels here; events carry logical ones.
+class Form final : private drawn::ButtonSurface {
  public:
   Form(const Connection& connection, Resources& resources, EventDispatcher& events,
        const DesktopSettings& desktop);
@@ -39,26 +39,26 @@ class Form final : private KeyActionTarget {
   Canvas& canvas() noexcept { return canvas_; }
   // What assistive technologies are shown: the control with the keyboard
   // focus, whether the window is active, and each control's window.
-  ControlId focused() const noexcept { return focus_.focused(); }
-  bool active() const noexcept { return active_; }
+  ControlId focused() const noexcept { return form_.focused(); }
+  bool active() const noexcept { return form_.active(); }
   Window WindowOf(ControlId id) const noexcept;
   // Closed by the user or destroyed: the window records are to go.
-  bool closed() const noexcept { return closed_; }
+  bool closed() const noexcept { return form_.closed(); }
 
  private:
   struct ButtonSlot {
     ControlId id;
-    PushButton button;
+    ButtonWindow window;
   };
 
-  ButtonSlot* ButtonOf(Window window) noexcept;
-  ButtonSlot* Focused() noexcept;
+  const ButtonSlot* ButtonOf(Window window) const noexcept;
+  void PaintButton(ControlId id, const Rect& place,
+                   const drawn::PushButton& button) override;
   void OnPress(const XButtonEvent& event);
   void OnRelease(const XButtonEvent& event);
   void OnMotion(XMotionEvent& event);
   void OnCrossing(const XCrossingEvent& event);
   void OnCanvasPointer(Event event, int x, int y, unsigned state);
-  void OnButtonPress(ButtonSlot& slot, const XButtonEvent& event);
   void OnKeyPress(XKeyEvent& event);
   void OnKeyRelease(XKeyEvent& event);
   void OnFocusChange(const XFocusChangeEvent& event);
@@ -67,11 +67,6 @@ class Form final : private KeyActionTarget {
   void OnClientMessage(const XClientMessageEvent& message);
   void OnDestroyed(const XDestroyWindowEvent& event);
   void OnMappingChange(XMappingEvent& event);
-  void MoveFocus(ControlId from);
-  void ShowFocusMarks();
-  void StepFocus(bool backwards) override;
-  void RequestClose() override;
-  void Click(ControlId button) override;
 
   const Connection& connection_;
   EventDispatcher& events_;
@@ -80,13 +75,11 @@ class Form final : private KeyActionTarget {
   MainWindow main_;
   Canvas canvas_;
   std::vector<ButtonSlot> buttons_;
-  FocusTracker focus_;
+  drawn::Form form_;
   DoubleClickDetector doubleClicks_;
   bool managed_ = false;
-  // The main window's place and size as last reported, in device pixels.
-  std::optional<ScreenPoint> placedAt_, size_;
-  bool active_ = false;
-  bool closed_ = false;
+  // The main window's place as last reported, in device pixels.
+  std::optional<ScreenPoint> placedAt_;
 };
 
 }  // namespace veskaro::x11

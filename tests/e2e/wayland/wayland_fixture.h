@@ -17,12 +17,13 @@ namespace veskaro::e2e {
 // The window floats at the layout's top-left corner, with no frame: its
 // client area is the layout's first pixels.
 inline constexpr Rect kClient{0, 0, layout::kUnframedWidth, layout::kUnframedHeight};
-inline constexpr Rect kCanvas{24, 24, 448, 336};
-inline constexpr Point kClear{128 + 36, 368 + 20}, kPlay{256 + 36, 368 + 20};
+inline constexpr Rect kCanvas = layout::kCanvas;
+inline constexpr Point kClear = layout::Centre(layout::kClear),
+                       kPlay = layout::Centre(layout::kPlay);
 inline constexpr Rgb kFace{0xF0, 0xF0, 0xF0};
-// The first dots of the focus marks on "clear" and "play".
-inline constexpr Point kClearFocusMark{128 + 3, 368 + 3},
-    kPlayFocusMark{256 + 3, 368 + 3};
+// The first dots of the focus marks on "clear" and "play", 3 pixels in.
+inline constexpr Point kClearFocusMark{layout::kClear.x + 3, layout::kClear.y + 3},
+    kPlayFocusMark{layout::kPlay.x + 3, layout::kPlay.y + 3};
 // No X server answers on so high a display number.
 inline constexpr const char* kNoX = ":987";
 

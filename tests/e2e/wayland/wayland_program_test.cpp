@@ -125,6 +125,38 @@ TEST_F(WaylandProgramTest, ForcedSizeKeepsTheContentAtItsDeclaredSizeTopLeft) {
   Close();
 }
 
+// The window's own events, as the test build traces them, where X11 raises
+// them: the size it came up in, Shown once it is up, and SizeChanged again
+// for each other size the compositor gives it (its tile, then its own
+// size once it floats).
+TEST_F(WaylandProgramTest, ShownOnceUpAndSizeChangedForEachOtherSize) {
+  Environment environment = WaylandForced(sway_);
+  environment["VESKARO_TRACE_WINDOW"] = "1";
+  program_ =
+      std::make_unique<ProgramProcess>(VESKARO_E2E_FAULTS_PROGRAM, kNoX, environment);
+  ASSERT_TRUE(WaitUntil([this] {
+    return sway_.Command("[app_id=\"^veskaro$\"] nop") &&
+           CanvasOf(sway_.Capture()).All(kWhite);
+  })) << program_->Errors();
+  std::string trace = "size changed\nshown\n";
+  ASSERT_TRUE(WaitUntil([&] { return program_->Errors() == trace; }))
+      << program_->Errors();
+  const Point beyond{kClient.right() + 100, kClient.bottom() + 100};
+  ASSERT_TRUE(sway_.Command("[app_id=\"^veskaro$\"] floating disable"));
+  ASSERT_TRUE(WaitUntil([&] { return sway_.Capture().At(beyond) == kFace; }));
+  trace += "size changed\n";
+  ASSERT_TRUE(WaitUntil([&] { return program_->Errors() == trace; }))
+      << program_->Errors();
+  ASSERT_TRUE(sway_.Command("[app_id=\"^veskaro$\"] floating enable, move position 0 0"));
+  ASSERT_TRUE(WaitUntil([&] { return sway_.Capture().At(beyond) != kFace; }));
+  trace += "size changed\n";
+  ASSERT_TRUE(WaitUntil([&] { return program_->Errors() == trace; }))
+      << program_->Errors();
+  sway_.Keys({"-k", "Escape"});
+  EXPECT_EQ(program_->WaitForExit(), 0);
+  EXPECT_EQ(program_->Errors(), trace);
+}
+
 // The resident kB of the process's mapping named `name`; -1 when it has none.
 long ResidentKb(pid_t pid, std::string_view name) {
   std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
