@@ -46,8 +46,7 @@ class PosixPlatform : public Platform, public virtual LoopSink {
   // the window goes while it is still there, then 时钟1 stops and the form
   // goes.
   void ReleaseWindowRecords() noexcept final;
-  // After the window: the screen reader's module, then the connection. Once
-  // is enough; a second call finds nothing to release.
+  // After the window: the screen reader's module, then the connection.
   void ReleaseResources() noexcept final;
   [[noreturn]] void ExitProcess(int code) override;
 
@@ -70,7 +69,8 @@ class PosixPlatform : public Platform, public virtual LoopSink {
   virtual void DropForm() noexcept = 0;
   // The form's canvas; null while there is no form.
   virtual CanvasPort* canvas() noexcept = 0;
-  // Everything the backend holds beyond its form, its connection last.
+  // Everything the backend holds beyond its form, its connection last; a
+  // second call (the destructor's, after the shut-down's) finds it gone.
   virtual void DropConnection() noexcept = 0;
   // Runs the backend's modal box until it is dismissed.
   virtual void RunFatalBox(std::string_view caption, std::string_view text) = 0;
