@@ -15,7 +15,7 @@ VESKARO_TEST_PACKAGES="xvfb openbox x11-utils x11-xserver-utils xsettingsd xdoto
   sway wtype grim mutter umockdev pipewire pipewire-bin gstreamer1.0-pipewire
   gstreamer1.0-plugins-base
   xdg-desktop-portal xdg-desktop-portal-gtk gsettings-desktop-schemas libglib2.0-bin
-  dmz-cursor-theme"
+  dmz-cursor-theme ccache"
 # Without what they recommend: kwin's alone are some 600 more packages.
 # Breeze's window frame is six packages this way.
 VESKARO_LEAN_TEST_PACKAGES="kwin-wayland kwin-style-breeze"

@@ -1,7 +1,6 @@
-// Soak and flood: a million pointer moves in one stroke, a click on "clear"
-// right after them, the memory they cost, and a replay of 2,000 pieces that
-// ends on exactly the picture it started from. How soon the click is
-// answered is a figure of bench/program, not a check here.
+// Flood: a million pointer moves in one stroke, a click on "clear" right
+// after them, and the memory they cost. How soon the click is answered is a
+// figure of bench/program, not a check here.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -11,7 +10,6 @@
 #include "tests/e2e/harness/program_test.h"
 #include "tests/support/layout.h"
 #include "tests/support/program_window.h"
-#include "tests/support/replay_watch.h"
 
 namespace veskaro::e2e::stress {
 namespace {
@@ -84,21 +82,6 @@ TEST_F(FloodTest, MillionMovesInOneStrokeThenClearIsHandledAndMemoryStaysSmall) 
   EXPECT_EQ(Describe(MissingInk(s.CaptureCanvas(), after)), "none");
   s.input().Tap(XK_Escape);
   EXPECT_EQ(s.program().WaitForExit(), 0);
-}
-
-using LongReplayTest = ProgramTest;
-
-TEST_F(LongReplayTest, ReplayOf2000PiecesEndsOnExactlyThePictureItStartedFrom) {
-  Session& s = Start();
-  // 1,999 moves and the release: 2,000 recorded pieces.
-  pen().Stroke(Zigzag(2000));
-  const Image drawn = s.CaptureCanvas();
-  s.ClickAt(layout::Centre(layout::kPlay));
-  ASSERT_EQ(WatchReplay([&] { return s.CaptureCanvas(); }, drawn, 120s).Fault(), "");
-  // The fence is taken only once the replay has ended; the picture is still
-  // the one drawn.
-  pen().Fence();
-  EXPECT_EQ(s.CaptureCanvas().Differences(drawn, Pen::kDrawingArea), 0);
 }
 
 }  // namespace

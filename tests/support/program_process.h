@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/built_files.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/wait.h"

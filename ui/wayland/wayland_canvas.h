@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "ui/canvas_port.h"
 #include "ui/drawn/painter.h"
 #include "ui/scale.h"
 #include "ui/wayland/wayland_handles.h"
@@ -15,13 +16,14 @@ namespace veskaro::wayland {
 // holds the drawing (white once cleared, what the picture held before
 // until then); lines and clearing go there, clipped to it, and the window
 // shows them with its next frame.
-class Canvas {
+class Canvas final : public CanvasPort {
  public:
   Canvas(Toplevel& window, const Scale& scale, const Rect& logical,
          const CanvasSettings& settings);
 
-  void DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
-  void Clear();
+  void DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                std::int32_t y2) override;
+  void Clear() override;
 
  private:
   static std::uint32_t PixelOf(drawn::Rgb colour);

@@ -12,8 +12,9 @@
 
 namespace veskaro::wayland {
 
-// Where the loop hands what it takes.
-class EventSink : public LoopSink {
+// Where the loop hands what it takes; virtually a LoopSink, so that the
+// platform core's sink is the same one.
+class EventSink : public virtual LoopSink {
  public:
   // The connection is gone or broken: does not return, but throws
   // ConnectionLost, on the loop's thread, outside libwayland's callbacks.

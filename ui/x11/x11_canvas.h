@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "ui/canvas_port.h"
 #include "ui/scale.h"
 #include "ui/show_pace.h"
 #include "ui/window_description.h"
@@ -17,14 +18,15 @@ namespace veskaro::x11 {
 // before it reads more events or sleeps, and again when its pace allows;
 // exposures are copied back from the pixmap. It takes logical pixels and draws at the
 // desktop's scale: place, picture, pen and line ends in device pixels.
-class Canvas {
+class Canvas final : public CanvasPort {
  public:
   Canvas(const Connection& connection, Palette& palette, Window parent,
          const Scale& scale, const Rect& place, const CanvasSettings& settings);
 
   Window window() const noexcept { return window_.get(); }
 
-  void DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+  void DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                std::int32_t y2) override;
   // Copies onto the window the box of every line drawn and not yet shown,
   // if the pace allows it at `now` (a MonotonicNow).
   void Show(std::int64_t now);
@@ -33,7 +35,7 @@ class Canvas {
   // Nanoseconds from `now` until Show would copy what waits; -1 when
   // nothing waits.
   std::int64_t ShowDueIn(std::int64_t now) const;
-  void Clear();
+  void Clear() override;
   void Repaint(const XExposeEvent& exposed);
 
  private:

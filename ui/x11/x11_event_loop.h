@@ -13,8 +13,9 @@
 
 namespace veskaro::x11 {
 
-// Where the loop hands what it takes.
-class EventSink : public LoopSink {
+// Where the loop hands what it takes; virtually a LoopSink, so that the
+// platform core's sink is the same one.
+class EventSink : public virtual LoopSink {
  public:
   virtual void Dispatch(XEvent& event) = 0;
 

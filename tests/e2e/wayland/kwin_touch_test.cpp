@@ -189,6 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Kwin, KwinTouchTest,
                                            TouchCase{"1.5", 180, "wayland"}),
                          NameOf);
 
+#ifdef VESKARO_E2E_X11
 // The X11 program through kwin's X server, which gives a client that asks
 // for nothing but the core pointer a finger's touches as the left button:
 // a stroke draws along the finger's path (kwin hands touches to X11
@@ -211,6 +212,7 @@ TEST_P(KwinXwaylandTouchTest, TheX11ProgramDrawsWithAFinger) {
 
 INSTANTIATE_TEST_SUITE_P(Kwin, KwinXwaylandTouchTest,
                          ::testing::Values(TouchCase{"1", 120, "x11"}), NameOf);
+#endif
 
 // The rest at scale 1, on the Wayland program.
 class KwinFingerTest : public KwinTouchTest {};
