@@ -282,6 +282,21 @@ def check_removed(prefix, files_before, values_before, values_installed, product
     check(not left, f"registry keys left behind: {left}")
 
 
+def msiexec(prefix, action, msi, what):
+    """Runs Windows Installer quietly; a failure says its code and how its log ends."""
+    log = os.path.join(prefix.state, f"msiexec{action.replace('/', '-')}.log")
+    if os.path.exists(log):
+        os.remove(log)
+    code = prefix.wine("msiexec", action, msi, "/qn", "/l*v", windows_path(log))
+    if code != 0:
+        tail = ""
+        if os.path.exists(log):
+            raw = open(log, "rb").read()
+            text = raw.decode("utf-16" if raw[:2] in (b"\xff\xfe", b"\xfe\xff") else "latin-1")
+            tail = "\n".join(text.splitlines()[-20:])
+        raise Failure(f"{what} failed with {code}; the installer's log ends:\n{tail}")
+
+
 def product(msi):
     properties = {row["Property"]: row["Value"] for row in msi_table(msi, "Property")}
     return properties["ProductCode"], properties["UpgradeCode"]
@@ -305,15 +320,14 @@ def main(msi, exe, icon, probe, state, cmake, config):
         prefix.start()
         files_before = prefix.files()
         values_before, _ = prefix.registry()
-        check(prefix.wine("msiexec", "/i", windows_msi, "/qn") == 0, "msiexec /i failed")
+        msiexec(prefix, "/i", windows_msi, "msiexec /i")
         values_installed = check_installed(prefix, exe, icon, product_code)
         check_starts_and_ends(prefix, probe)
-        check(prefix.wine("msiexec", "/i", windows_msi, "/qn") == 0, "the second msiexec /i failed")
+        msiexec(prefix, "/i", windows_msi, "the second msiexec /i")
         check_installed(prefix, exe, icon, product_code)
-        check(prefix.wine("msiexec", "/i", windows_path(later), "/qn") == 0,
-              f"installing {LATER} over {VERSION} failed")
+        msiexec(prefix, "/i", windows_path(later), f"installing {LATER} over {VERSION}")
         check_installed(prefix, exe, icon, later_code, LATER)
-        check(prefix.wine("msiexec", "/x", windows_path(later), "/qn") == 0, "msiexec /x failed")
+        msiexec(prefix, "/x", windows_path(later), "msiexec /x")
         check_removed(prefix, files_before, values_before, values_installed,
                       [product_code, later_code], upgrade_code)
     except Failure as failure:
