@@ -5,21 +5,26 @@
 // floor does with Xft. With "dressed" it also
 // carries what the program's window carries for the desktop, which costs
 // memory: the title and the two pointers, the arrow of the cursor theme and
-// a hand of the program's size.
-//   veskaro_floor_start_wayland [dressed]
+// a hand of the program's size. With "asks" it asks the desktop's settings
+// portal for the text size as it starts, and draws once the answer is there.
+//   veskaro_floor_start_wayland [dressed | asks]
 #include <cairo-ft.h>
 #include <cairo.h>
 #include <wayland-cursor.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "floor_caption_pattern.h"
+#include "floor_portal_question.h"
 #include "floor_wayland.h"
+#include "ui/posix/posix_clock.h"
 
 namespace {
 
@@ -28,6 +33,8 @@ using veskaro::bench::Own;
 using veskaro::bench::ShmBuffer;
 
 constexpr int kHandSize = 32;
+// How long the program waits for the portal at most before it lays out.
+constexpr std::int64_t kPortalPatience = 100'000'000;
 constexpr char kLine[] = "clear play";
 
 // As the program opens its captions' font through fontconfig.
@@ -95,11 +102,16 @@ Pointers Dress(const FloorWindow& window) {
 
 int main(int argc, char** argv) {
   const bool dressed = argc == 2 && std::strcmp(argv[1], "dressed") == 0;
-  if (argc != 1 && !dressed) return 2;
+  const bool asks = argc == 2 && std::strcmp(argv[1], "asks") == 0;
+  if (argc != 1 && !dressed && !asks) return 2;
   try {
+    const std::int64_t started = veskaro::MonotonicNow();
+    std::optional<veskaro::bench::PortalQuestion> question;
+    if (asks) question.emplace();
     FloorWindow window(false);
     window.Flush();
     cairo_font_face_t* font = OpenFont();
+    if (question) question->WaitForAnswer(started + kPortalPatience);
     DrawLine(window.first(), font);
     const Pointers pointers = dressed ? Dress(window) : Pointers{};
     return window.Run();

@@ -127,19 +127,27 @@ void StartUpRows(Session& s, const Command& program, const Command& floor) {
   PrintRow("  the same, against the fixed goal", Fixed(m, 1, "ms"), "-", "-", "< 50 ms",
            m < 50);
   // The same with a settings portal on the session bus, asked before the
-  // first frame; the floor asks nothing.
+  // first frame; the floor asks nothing, the asking floor what the program
+  // asks, so that the portal's own cost shows apart from the program's.
   s.portal = std::make_unique<e2e::PortalSession>(s.sway.ClientEnvironment(),
                                                   "text-scaling-factor=1.0");
+  Command askingFloor = floor;
+  askingFloor.push_back("asks");
   StartUp(s, program);
-  std::vector<double> withPortal, portalFloors;
+  StartUp(s, askingFloor);
+  std::vector<double> withPortal, portalFloors, askingFloors;
   for (int i = 0; i < Runs(); ++i) {
     withPortal.push_back(StartUp(s, program));
     portalFloors.push_back(StartUp(s, floor));
+    askingFloors.push_back(StartUp(s, askingFloor));
   }
   s.portal.reset();
-  const double p = Median(withPortal), pf = Median(portalFloors);
+  const double p = Median(withPortal), pf = Median(portalFloors),
+               af = Median(askingFloors);
   PrintRow("  the same, with a settings portal", Fixed(p, 1, "ms"), Fixed(pf, 1, "ms"),
            Fixed(p / pf, 2, "x"), "<= 1.2 x floor", p <= 1.2 * pf);
+  PrintRow("  the same, the floor asking the portal too", Fixed(p, 1, "ms"),
+           Fixed(af, 1, "ms"), Fixed(p / af, 2, "x"), "<= 1.2 x floor", p <= 1.2 * af);
 }
 
 struct Resident {
