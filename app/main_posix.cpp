@@ -4,6 +4,7 @@
 
 #include "app/lifecycle.h"
 #include "app/platform_choice.h"
+#include "app/test_hooks.h"
 #include "recorder/malloc_heap.h"
 #ifdef VESKARO_BACKEND_X11
 #include "ui/x11/x11_platform.h"
@@ -18,7 +19,12 @@ int main() {
   // is there first, as a Wayland session runs X programs through XWayland.
   const std::vector<veskaro::NamedBackend> backends{
 #ifdef VESKARO_BACKEND_WAYLAND
-      {"wayland", veskaro::CreateWaylandPlatform, veskaro::WaylandCompositorPresent},
+      {"wayland",
+       [] {
+         return veskaro::CreateWaylandPlatform(
+             {.ownFrame = veskaro::test_hooks::DrawsOwnFrame()});
+       },
+       veskaro::WaylandCompositorPresent},
 #endif
 #ifdef VESKARO_BACKEND_X11
       {"x11", veskaro::CreateX11Platform},

@@ -23,12 +23,14 @@ std::int64_t FailingAllocation() {
 
 bool WindowCreationFails() { return Setting("VESKARO_FAIL_WINDOW")[0] == '1'; }
 bool TracesWindow() { return Setting("VESKARO_TRACE_WINDOW")[0] == '1'; }
+bool DrawsOwnFrame() { return Setting("VESKARO_OWN_FRAME")[0] == '1'; }
 
 #else
 
 std::int64_t FailingAllocation() { return 0; }
 bool WindowCreationFails() { return false; }
 bool TracesWindow() { return false; }
+bool DrawsOwnFrame() { return false; }
 
 #endif
 

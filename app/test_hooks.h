@@ -15,6 +15,9 @@ bool WindowCreationFails();
 // VESKARO_TRACE_WINDOW=1: the main window's Shown and SizeChanged, as raised,
 // one line each on standard error.
 bool TracesWindow();
+// VESKARO_OWN_FRAME=1: the Wayland backend draws its own frame, as where the
+// compositor offers none, without asking the compositor for one.
+bool DrawsOwnFrame();
 
 }  // namespace test_hooks
 

@@ -13,8 +13,8 @@ ProgramProcess::ProgramProcess(const std::filesystem::path& program,
   launch.environment = std::move(extra);
   launch.environment["DISPLAY"] = display;
   // Faults and a forced backend come only from the test that asks for them.
-  for (const char* hook :
-       {"VESKARO_FAIL_ALLOCATION", "VESKARO_FAIL_WINDOW", "VESKARO_BACKEND"}) {
+  for (const char* hook : {"VESKARO_FAIL_ALLOCATION", "VESKARO_FAIL_WINDOW",
+                           "VESKARO_OWN_FRAME", "VESKARO_BACKEND"}) {
     launch.environment.try_emplace(hook, std::nullopt);
   }
   // Nor does the program find the compositor of the desktop the tests run

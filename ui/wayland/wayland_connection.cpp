@@ -97,14 +97,14 @@ std::string Connection::DisplayName() {
   return name != nullptr && *name != '\0' ? name : "wayland-0";
 }
 
-std::unique_ptr<Connection> Connection::Open(std::string& failure) {
+std::unique_ptr<Connection> Connection::Open(std::string& failure, bool ownFrame) {
   Owned<wl_display> display(wl_display_connect(nullptr));
   if (!display) {
     failure = "veskaro: cannot connect to the Wayland compositor \"" + DisplayName() +
               "\"; is WAYLAND_DISPLAY set?\n";
     return nullptr;
   }
-  std::unique_ptr<Connection> c(new Connection(std::move(display)));
+  std::unique_ptr<Connection> c(new Connection(std::move(display), ownFrame));
   c->registry_.reset(wl_display_get_registry(c->display()));
   wl_registry_add_listener(c->registry_.get(), &kRegistryListener, c.get());
   // The second round trip has the globals bound in the first tell their
@@ -156,7 +156,7 @@ void Connection::Bind(wl_registry* registry, std::uint32_t name, const char* int
   } else if (type == wp_fractional_scale_manager_v1_interface.name) {
     fractionalScales_ = BindGlobal<wp_fractional_scale_manager_v1>(
         registry, name, wp_fractional_scale_manager_v1_interface, version, 1);
-  } else if (type == zxdg_decoration_manager_v1_interface.name) {
+  } else if (type == zxdg_decoration_manager_v1_interface.name && !ownFrame_) {
     decorations_ = BindGlobal<zxdg_decoration_manager_v1>(
         registry, name, zxdg_decoration_manager_v1_interface, version, 1);
   } else if (type == wl_subcompositor_interface.name) {

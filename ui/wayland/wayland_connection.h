@@ -25,8 +25,9 @@ class Connection {
  public:
   // Null when no compositor answers (within a bound: a silent one counts as
   // none) or one lacks a needed global; then `failure` says which, as a
-  // line for the error output.
-  static std::unique_ptr<Connection> Open(std::string& failure);
+  // line for the error output. `ownFrame`: the compositor's xdg-decoration
+  // is left unbound, as where it offers none.
+  static std::unique_ptr<Connection> Open(std::string& failure, bool ownFrame);
   // The compositor's name as WAYLAND_DISPLAY gives it, for messages.
   static std::string DisplayName();
 
@@ -57,8 +58,10 @@ class Connection {
   Reader& reader() const noexcept { return *reader_; }
 
  private:
-  explicit Connection(Owned<wl_display> display)
-      : display_(std::move(display)), inbox_(std::make_unique<Inbox>(display_.get())) {}
+  Connection(Owned<wl_display> display, bool ownFrame)
+      : display_(std::move(display)),
+        inbox_(std::make_unique<Inbox>(display_.get())),
+        ownFrame_(ownFrame) {}
   void Bind(wl_registry* registry, std::uint32_t name, const char* interface,
             std::uint32_t version);
   void Unbind(std::uint32_t name) { outputs_.Remove(name); }
@@ -72,6 +75,7 @@ class Connection {
   Owned<wl_display> display_;
   // Before the seat, so that it goes after the devices that queue there.
   std::unique_ptr<Inbox> inbox_;
+  const bool ownFrame_;
   Owned<wl_registry> registry_;
   Owned<wl_compositor> compositor_;
   Owned<wl_shm> shm_;

@@ -43,7 +43,7 @@ bool WaylandCompositorPresent(std::string& absence) {
   return wayland::CompositorListening(absence);
 }
 
-PlatformStart CreateWaylandPlatform() {
+PlatformStart CreateWaylandPlatform(const WaylandSwitches& switches) {
   std::string error;
   const ModuleOwner module = OpenModule(error);
   auto start = module ? reinterpret_cast<wayland::ModuleEntry>(
@@ -56,7 +56,7 @@ PlatformStart CreateWaylandPlatform() {
                          error + ")\n"};
   }
   PlatformStart started;
-  start(&started);
+  start(&started, &switches);
   return started;
 }
 

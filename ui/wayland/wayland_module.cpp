@@ -3,6 +3,6 @@
 #include "ui/wayland/wayland_module.h"
 
 extern "C" __attribute__((visibility("default"))) void veskaro_wayland_start(
-    veskaro::PlatformStart* start) {
-  *start = veskaro::wayland::StartPlatform();
+    veskaro::PlatformStart* start, const veskaro::WaylandSwitches* switches) {
+  *start = veskaro::wayland::StartPlatform(*switches);
 }

@@ -182,11 +182,11 @@ class WaylandPlatform final : public PosixPlatform, public EventSink {
 
 // The desktop's settings are asked first, so that their answer comes while
 // the compositor's globals are bound.
-PlatformStart StartPlatform() {
+PlatformStart StartPlatform(const WaylandSwitches& switches) {
   const std::int64_t started = MonotonicNow();
   auto desktop = portal::SettingsReader::StartForSession();
   std::string failure;
-  auto connection = Connection::Open(failure);
+  auto connection = Connection::Open(failure, switches.ownFrame);
   if (!connection) return {nullptr, failure};
   // The bus has answered by now whether a portal is there: the portal is
   // asked while the window is made.

@@ -69,6 +69,9 @@ class KwinFrameTest : public ::testing::TestWithParam<FrameCase> {
   void Start() {
     Environment e = kwin_.ClientEnvironment();
     e["VESKARO_BACKEND"] = "wayland";
+    // The test build's switch to the program's own frame, which the
+    // ordinary program never reads.
+    e["VESKARO_OWN_FRAME"] = "1";
     program_ = std::make_unique<ProgramProcess>(VESKARO_E2E_PROGRAM, kNoX, e);
     ASSERT_TRUE(WaitUntil([&] {
       const Image screen = kwin_.Capture();
