@@ -2,17 +2,26 @@
 // kwin's title bar with the program's title above the content and none of
 // the program's own; the content takes the pen where it shows; kwin's close
 // button ends the program as the user's Esc does, but only a click that
-// ends on it.
+// ends on it. Told to draw its own bar (as where the compositor offers no
+// frame) by the test build, the program's bar has the output's own device
+// pixels at a fractional scale, through a viewport, as the program paints
+// it at exactly that scale; not the next whole scale's picture shrunk by
+// kwin, which would blend its edge and its close box's cross.
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/wayland/kwin_session.h"
+#include "tests/e2e/wayland/painted_bar.h"
 #include "tests/e2e/wayland/wayland_fixture.h"
 
 namespace veskaro::e2e {
@@ -59,20 +68,34 @@ Image Cut(const Image& screen, const Rect& r) {
   return Image({0, 0, r.width, r.height}, std::move(pixels));
 }
 
+// The active bar as the program paints it at that size, but for its title.
+Image PaintedBar(int width, int height) {
+  std::vector<Rgb> pixels;
+  for (const std::uint32_t p : PaintedTitleBar(width, height)) {
+    pixels.push_back({static_cast<std::uint8_t>(p >> 16),
+                      static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p)});
+  }
+  return Image({0, 0, width, height}, std::move(pixels));
+}
+
+bool Darker(Rgb a, Rgb than) {
+  return a != than && a.r <= than.r && a.g <= than.g && a.b <= than.b;
+}
+
 class KwinFrameTest : public ::testing::TestWithParam<FrameCase> {
  protected:
   int D(int logical) const { return (2 * logical * n120_ + 120) / 240; }
   double S() const { return n120_ / 120.0; }
 
   // The program's window shown whole: the canvas white at its scaled size,
-  // at the first white pixel on kwin's black desktop.
-  void Start() {
+  // at the first white pixel on kwin's black desktop. With the test build's
+  // switch to the program's own frame, which the ordinary program never
+  // reads.
+  void Start(const std::filesystem::path& program = VESKARO_E2E_PROGRAM) {
     Environment e = kwin_.ClientEnvironment();
     e["VESKARO_BACKEND"] = "wayland";
-    // The test build's switch to the program's own frame, which the
-    // ordinary program never reads.
     e["VESKARO_OWN_FRAME"] = "1";
-    program_ = std::make_unique<ProgramProcess>(VESKARO_E2E_PROGRAM, kNoX, e);
+    program_ = std::make_unique<ProgramProcess>(program, kNoX, e);
     ASSERT_TRUE(WaitUntil([&] {
       const Image screen = kwin_.Capture();
       const Rect all = screen.Bounds();
@@ -225,6 +248,57 @@ TEST_P(KwinFrameTest, TheCloseButtonClosesOnlyWhenTheClickEndsOnIt) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, KwinFrameTest,
                          ::testing::Values(FrameCase{"1", 120}, FrameCase{"1.5", 180}),
+                         NameOf);
+
+// The test build, told to draw its own frame.
+class KwinOwnFrameTest : public KwinFrameTest {};
+
+TEST_P(KwinOwnFrameTest, TheBarHasTheOutputsDevicePixels) {
+  Start(VESKARO_E2E_FAULTS_PROGRAM);
+  // The pointer on the canvas, off the close box, which it would light.
+  MoveInContentTo(kCanvas.x + 10, kCanvas.y + 10);
+  const Rect bar{content_.x, content_.y - D(kOwnBar), D(kClient.width), D(kOwnBar)};
+  ASSERT_TRUE(WaitUntil([&] {
+    return kwin_.Capture().At({bar.x + 2, bar.bottom() - 2}) == kOwnActiveBar;
+  })) << "no active bar of the program's above the content at "
+      << content_;
+  const Image screen = kwin_.Capture();
+  // No frame of kwin's around it: its black desktop straight above the
+  // bar, and the window is the content and the bar.
+  EXPECT_EQ(screen.At({bar.x + 2, bar.y - 1}), kBlack) << "taller than its height";
+  const auto windows = kwin_.Windows();
+  ASSERT_EQ(windows.size(), 1u);
+  EXPECT_NEAR(windows[0].width, kClient.width, 1);
+  EXPECT_NEAR(windows[0].height, kClient.height + kOwnBar, 1);
+  EXPECT_NEAR(windows[0].y * S(), bar.y, 1);
+  // Every pixel as painted at this scale, but for the title's: darker
+  // than the bar, left of the close box and above the edge.
+  const Image painted = PaintedBar(bar.width, bar.height);
+  int title = 0, wrong = 0;
+  std::ostringstream first;
+  for (int y = 0; y < bar.height; ++y) {
+    for (int x = 0; x < bar.width; ++x) {
+      const Rgb shown = screen.At({bar.x + x, bar.y + y}), want = painted.At({x, y});
+      if (shown == want) continue;
+      if (x < bar.width - bar.height && y < bar.height - 1 && Darker(shown, want)) {
+        ++title;
+      } else if (wrong++ == 0) {
+        first << shown << " at " << Point{x, y} << " of the bar, not " << want;
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "pixels unlike the painted bar, the first " << first.str();
+  EXPECT_GT(title, 0) << "no title";
+  // Closed as the user closes it: on its own close box.
+  MoveInContentTo(kClient.width - kOwnBar / 2.0, -kOwnBar / 2.0);
+  kwin_.input().Press();
+  kwin_.input().Release();
+  ExpectClosedWithZero();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, KwinOwnFrameTest,
+                         ::testing::Values(FrameCase{"1", 120}, FrameCase{"1.25", 150},
+                                           FrameCase{"1.5", 180}),
                          NameOf);
 
 }  // namespace
