@@ -111,7 +111,9 @@ int main(int argc, char** argv) {
     FloorWindow window(false);
     window.Flush();
     cairo_font_face_t* font = OpenFont();
-    if (question) question->WaitForAnswer(started + kPortalPatience);
+    // A floor that drew without the answer would measure less than it says.
+    if (question && !question->WaitForAnswer(started + kPortalPatience))
+      throw std::runtime_error("the settings portal did not answer");
     DrawLine(window.first(), font);
     const Pointers pointers = dressed ? Dress(window) : Pointers{};
     return window.Run();
