@@ -109,6 +109,9 @@ void ChildProcess::Kill() {
 }
 
 // A session's leader leads its process group too: the group's id is its pid.
-void ChildProcess::Signal(int signal) { kill(ownSession_ ? -pid_ : pid_, signal); }
+// Until the child has called setsid there is no such group, only the child.
+void ChildProcess::Signal(int signal) {
+  if (!ownSession_ || kill(-pid_, signal) != 0) kill(pid_, signal);
+}
 
 }  // namespace veskaro::e2e

@@ -11,9 +11,10 @@ namespace veskaro::e2e {
 // They share a session of their own, as the jobs of a build in a terminal
 // would. Quirk: with autogroups (Linux's default) the scheduler shares the
 // cores between sessions first; spinners in the session of the compositor
-// and the program would each weigh as much as any of their threads, which
-// no busy desktop does, and on a machine loaded further the program's
-// reader then waits up to tens of ms for a core while sway fills its socket.
+// and the program would each weigh as much as any of their threads, as a
+// desktop's other work seldom does (it runs in sessions or cgroups of its
+// own), and on a machine loaded further the program's reader then waits
+// tens of ms for a core while sway fills its socket.
 class CpuLoad {
  public:
   explicit CpuLoad(int processes);
