@@ -37,7 +37,8 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 
 // In the child: only async-signal-safe calls until exec.
 [[noreturn]] void BecomeChild(char* const* argv, char* const* envp, const char* output,
-                              const char* errors, int keepOpen) {
+                              const char* errors, int keepOpen, bool ownSession) {
+  if (ownSession && setsid() < 0) _exit(126);
   const int in = open("/dev/null", O_RDONLY);
   const int out = open(output, O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const int err = strcmp(output, errors) == 0
@@ -57,7 +58,7 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 
 }  // namespace
 
-ChildProcess::ChildProcess(const Launch& launch) {
+ChildProcess::ChildProcess(const Launch& launch) : ownSession_(launch.ownSession) {
   std::vector<std::string> argv = launch.argv;
   std::vector<std::string> env = MergedEnvironment(launch.environment);
   const std::vector<char*> argvPointers = Pointers(argv);
@@ -67,14 +68,14 @@ ChildProcess::ChildProcess(const Launch& launch) {
   if (pid_ < 0) throw std::runtime_error("fork failed: " + std::string(strerror(errno)));
   if (pid_ == 0) {
     BecomeChild(argvPointers.data(), envPointers.data(), output.c_str(), errors.c_str(),
-                launch.keepOpen);
+                launch.keepOpen, launch.ownSession);
   }
 }
 
 ChildProcess::~ChildProcess() {
   Terminate();
   if (!Wait(std::chrono::seconds(5))) {
-    kill(pid_, SIGKILL);
+    Signal(SIGKILL);
     Wait(std::chrono::seconds(5));
   }
 }
@@ -100,11 +101,17 @@ std::optional<int> ChildProcess::Wait(std::chrono::milliseconds limit) {
 bool ChildProcess::Running() { return !Wait(std::chrono::milliseconds(0)); }
 
 void ChildProcess::Terminate() {
-  if (Running()) kill(pid_, SIGTERM);
+  if (Running()) Signal(SIGTERM);
 }
 
 void ChildProcess::Kill() {
-  if (Running()) kill(pid_, SIGKILL);
+  if (Running()) Signal(SIGKILL);
+}
+
+// A session's leader leads its process group too: the group's id is its pid.
+// Until the child has called setsid there is no such group, only the child.
+void ChildProcess::Signal(int signal) {
+  if (!ownSession_ || kill(-pid_, signal) != 0) kill(pid_, signal);
 }
 
 }  // namespace veskaro::e2e

@@ -21,9 +21,14 @@ struct Launch {
   std::filesystem::path output = "/dev/null";  // stdout
   std::filesystem::path errors = "/dev/null";  // stderr
   int keepOpen = -1;  // a descriptor of the parent that the child inherits as is
+  // A session, and so a process group, of its own, ended as a whole: for a
+  // child that starts others the scheduler should weigh together, as it
+  // weighs the jobs of another login or terminal apart from this one's.
+  bool ownSession = false;
 };
 
-// One child process, killed and reaped when the owner goes.
+// One child process, killed and reaped when the owner goes (with its group,
+// when it leads a session of its own).
 class ChildProcess {
  public:
   explicit ChildProcess(const Launch& launch);
@@ -40,7 +45,10 @@ class ChildProcess {
   pid_t pid() const { return pid_; }
 
  private:
+  void Signal(int signal);
+
   pid_t pid_ = -1;
+  bool ownSession_ = false;
   std::optional<int> status_;
 };
 
