@@ -37,14 +37,11 @@ void Form::SetScale(const Scale& scale) {
 }
 
 void Form::PaintButtons() {
-  for (const ButtonSlot& slot : buttons_)
-    surface_.PaintButton(slot.id, slot.place, slot.button);
+  for (const ButtonSlot& slot : buttons_) Repaint(slot);
 }
 
 void Form::PaintButton(ControlId id) {
-  if (const ButtonSlot* slot = SlotOf(id)) {
-    surface_.PaintButton(slot->id, slot->place, slot->button);
-  }
+  if (const ButtonSlot* slot = SlotOf(id)) Repaint(*slot);
 }
 
 Form::ButtonSlot* Form::SlotOf(ControlId id) noexcept {
@@ -78,7 +75,7 @@ Point Form::InButton(const ButtonSlot& slot, Point at) const noexcept {
 }
 
 void Form::Apply(ButtonSlot& slot, ButtonChange change) {
-  if (change.repaint) surface_.PaintButton(slot.id, slot.place, slot.button);
+  if (change.repaint) Repaint(slot);
   if (change.clicked) events_.Raise(slot.id, Event::Clicked);
 }
 
@@ -99,7 +96,8 @@ void Form::ButtonReleased(ControlId id, Point at) {
   if (slot == nullptr) return;
   slot->held = false;
   const ButtonChange change = slot->button.OnRelease(at.x, at.y);
-  if (change.repaint) surface_.PaintButton(slot->id, slot->place, slot->button);
+  // LeftUp comes between the repaint and the click, as Apply cannot put it.
+  if (change.repaint) Repaint(*slot);
   events_.Raise(id, Event::LeftUp);
   if (change.clicked) events_.Raise(id, Event::Clicked);
 }

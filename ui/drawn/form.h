@@ -100,6 +100,9 @@ class Form final : private KeyActionTarget {
   Point InButton(const ButtonSlot& slot, Point at) const noexcept;
   void Cross(ButtonSlot& slot, bool inside);
   void Apply(ButtonSlot& slot, ButtonChange change);
+  void Repaint(const ButtonSlot& slot) {
+    surface_.PaintButton(slot.id, slot.place, slot.button);
+  }
   void MoveFocus(ControlId from);
   void ShowFocusMarks();
   void StepFocus(bool backwards) override;

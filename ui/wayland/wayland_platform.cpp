@@ -115,8 +115,9 @@ class WaylandPlatform final : public PosixPlatform, public EventSink {
       }
     }
     if (form_ && !form_->closed()) {
-      connection_->input().Repeat(MonotonicNow());
-      connection_->input().Hold(MonotonicNow());
+      const std::int64_t now = Now();
+      connection_->input().Repeat(now);
+      connection_->input().Hold(now);
     }
   }
   std::unique_ptr<accessible::AccessibleWindow> WantedAccessibleWindow() override {
